@@ -1,0 +1,34 @@
+#pragma once
+// The month sheet: the twelve entry lines of the chosen month, the month grid, the month file's
+// name, and the month file's reader and writer. It draws nothing and reads no keys.
+#include "monthsheet/ShortString.h"
+
+namespace monthsheet {
+
+using Entry = ShortString<71>;
+
+// Entries[1] .. Entries[12]; index 0 is unused so lines are numbered as on screen.
+extern Entry Entries[13];
+// 70 blanks and "]".
+extern const Entry BlankEntry;
+// MonthGrid[1] .. MonthGrid[3]: "JanFebMarApr", "MayJunJulAug", "SepOctNovDec".
+extern ShortString<12> MonthGrid[4];
+// The letters of the chosen month, in the grid's case.
+extern char SelectedMonth[3];
+// "QEL" + SelectedMonth + ".DAT", ten characters once built.
+extern ShortString<10> MonthFileName;
+// True when the month file could be opened for reading after the name was built.
+extern bool FileLoaded;
+
+// Sets the month grid and blanks all twelve entries; nothing else changes.
+void InitSheet();
+// Builds MonthFileName from SelectedMonth and clears FileLoaded.
+void BuildMonthFileName();
+// Reads the month file into Entries if it can be opened; a read failure after the open is a
+// run-time error.
+void LoadMonthFile();
+// Writes the twelve entries to the month file, replacing it safely; a failure is a run-time
+// error and leaves the old file as it was.
+void SaveMonthFile();
+
+}  // namespace monthsheet

@@ -1,0 +1,51 @@
+#pragma once
+// Program end. Every end, normal or not, runs the same steps in this order: whatever the console
+// took at start is given back (the terminal, the break handler), standard input and output are
+// closed, the run-time error report is written if the end is a run-time error, and the process
+// ends with the exit code's low 8 bits.
+//
+// An end is requested from anywhere by Halt or RunError; it unwinds to Run, which performs the
+// steps. Nothing of the program's own is cleaned up on the way: the programs hold no resources
+// that a destructor would give back.
+#include <string>
+
+#include "runtime/Place.h"
+
+namespace runtime {
+
+// Ends the program with the exit code, no report.
+[[noreturn]] void Halt(int exitCode);
+
+// Ends the program with the run-time error report for `number` at `where`; the exit code is
+// the number.
+[[noreturn]] void RunError(int number, Place where);
+
+// The report line, exactly: "Runtime error 005 at 0030:0042." CR LF.
+std::string ErrorReport(int number, Place where);
+
+// What the console registers at start-up so that every end gives it back. Only one is held;
+// registering again replaces it. The function must not end the program itself.
+using GiveBackFn = void (*)();
+void OnGiveBack(GiveBackFn fn);
+
+struct Outcome {
+  int exitCode;        // 0..255, as the operating system receives it
+  std::string report;  // the run-time error report, empty for other ends
+};
+
+// Runs a program body to its end and performs the end steps, except writing the report and
+// leaving the process: the outcome says what to write and which code to end with. A body that
+// returns normally ends with exit code 0.
+Outcome Run(void (*body)());
+
+// The whole end for a real process: Run, close standard input and output, write the report byte
+// by byte to standard output, return the exit code for main to return.
+int Main(void (*body)());
+
+// The thrown form of an end request; only Run catches it.
+struct EndRequest {
+  int exitCode;
+  std::string report;
+};
+
+}  // namespace runtime

@@ -60,6 +60,7 @@ std::size_t Headless::KeysLeft() const {
 
 void Headless::Show() {
   ++shows_;
+  if (onShow_) onShow_();
 }
 
 void Headless::Advance(std::uint64_t ms) {

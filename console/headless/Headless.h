@@ -5,6 +5,7 @@
 // waits for a key after the script has run out fails at once with ScriptExhausted, saying where,
 // instead of hanging.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ class Headless : public Backend {
   const std::vector<Tone>& Tones() const { return tones_; }
   // How often the program showed the screen (waited for a key or for time).
   int Shows() const { return shows_; }
+  // Called each time the program shows the screen, so a test can look at what the user sees
+  // while the program waits.
+  void OnShow(std::function<void()> look) { onShow_ = std::move(look); }
   // A picture set by the graphics layer, or nullptr.
   PictureSource* Picture() const { return picture_; }
   void SetDisplay(const DisplayInfo& info) { display_ = info; }
@@ -71,6 +75,7 @@ class Headless : public Backend {
   bool toneOn_ = false;
   std::vector<Tone> tones_;
   int shows_ = 0;
+  std::function<void()> onShow_;
   PictureSource* picture_ = nullptr;
   DisplayInfo display_;
   bool givenBack_ = false;

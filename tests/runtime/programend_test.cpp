@@ -1,0 +1,80 @@
+// Program end: exit codes, the run-time error report, and the give-back that every end runs.
+#include "runtime/ProgramEnd.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+int giveBacks = 0;
+void CountGiveBack() {
+  ++giveBacks;
+}
+
+TEST(ErrorReport, IsOneLineWithThreeDigitsAndTwoHexNumbers) {
+  struct Case {
+    int number;
+    runtime::Place where;
+    const char* report;
+  } cases[] = {
+      {5, {0x30, 0x42}, "Runtime error 005 at 0030:0042.\r\n"},
+      {101, {0x2, 0xABC}, "Runtime error 101 at 0002:0ABC.\r\n"},
+      {162, {0xFFFF, 0}, "Runtime error 162 at FFFF:0000.\r\n"},
+      {2, {0x1, 0xbeef}, "Runtime error 002 at 0001:BEEF.\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(runtime::ErrorReport(c.number, c.where), c.report);
+}
+
+TEST(ProgramEnd, EveryEndGivesBackAndKeepsTheLowEightBits) {
+  struct Case {
+    void (*body)();
+    int exitCode;
+    std::string report;
+  } cases[] = {
+      {[] {}, 0, ""},
+      {[] { runtime::Halt(255); }, 255, ""},
+      {[] { runtime::Halt(256 + 7); }, 7, ""},
+      {[] {
+         runtime::RunError(101, {0x30, 0x10});
+       },
+       101, "Runtime error 101 at 0030:0010.\r\n"},
+  };
+  for (const Case& c : cases) {
+    giveBacks = 0;
+    runtime::OnGiveBack(&CountGiveBack);
+    runtime::Outcome outcome = runtime::Run(c.body);
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    EXPECT_EQ(outcome.report, c.report);
+    EXPECT_EQ(giveBacks, 1) << "the console is given back exactly once at every end";
+  }
+}
+
+// The real process end: the report reaches standard output after the give-back, byte for byte,
+// and the process exits with the error number.
+TEST(ProgramEnd, MainWritesTheReportAfterGivingBack) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    runtime::OnGiveBack([] { (void)!write(STDOUT_FILENO, "[given back]", 12); });
+    _exit(runtime::Main([] { runtime::RunError(5, {0x2, 0x1F}); }));
+  }
+  close(out[1]);
+  std::string written;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) written.append(buffer, n);
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 5);
+  EXPECT_EQ(written, "[given back]Runtime error 005 at 0002:001F.\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds everything with the tests and runs the whole suite.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${QEL_BUILD_DIR:-$root/build}"
+QEL_BUILD_DIR="$build" bash "$root/scripts/build.sh" "$@"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

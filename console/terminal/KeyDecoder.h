@@ -1,0 +1,48 @@
+#pragma once
+// The key decoder: terminal input bytes become the PC's key bytes. A pure function of the bytes
+// waiting and of how long the terminal has been quiet since the last of them arrived, so that it
+// can be tested as tables of bytes to keys.
+//
+// Printable characters are themselves, DEL and ^H are Backspace (8), a lone Esc is 27 once the
+// terminal has been quiet for kEscTimeoutMs. Escape sequences (CSI and SS3 with xterm's modifier
+// parameter, the Linux console's and rxvt's forms, the kitty keyboard protocol's CSI u) become 0
+// and the PC scan code; Esc before a letter or digit is Alt and that key. Ctrl-C is a break,
+// Ctrl-Z a suspend. A typed non-ASCII character becomes its code page 437 byte or is dropped.
+// Sequences that are not keys (the terminal's answers to queries) come out as replies, whenever
+// they arrive, so that no answer is ever read as keys. Unknown or broken sequences are dropped
+// whole.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace console::terminal {
+
+inline constexpr int kEscTimeoutMs = 25;
+// How long an unfinished string sequence (an answer in APC, DCS or OSC) is waited for.
+inline constexpr int kStringTimeoutMs = 1000;
+
+struct KeyEvent {
+  enum Kind { kKey, kBreak, kSuspend, kReply };
+  Kind kind;
+  // kKey: the key bytes (one byte, or 0 and the scan code); kReply: the whole sequence.
+  std::string bytes;
+
+  bool operator==(const KeyEvent&) const = default;
+};
+
+struct Decoded {
+  std::vector<KeyEvent> events;
+  // Bytes of the input used up; the rest begins an unfinished sequence and is offered again.
+  std::size_t consumed = 0;
+  // When some bytes are left: decode them again once the terminal has been quiet this long
+  // (milliseconds since the last byte arrived); -1 when nothing is left.
+  int decideAfterMs = -1;
+};
+
+// Decodes what can be decoded of `input`. quietMs: how long since the last byte of input
+// arrived. utf8: the terminal sends UTF-8 (otherwise bytes 128..255 are taken as Latin-1).
+Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8 = true);
+
+}  // namespace console::terminal

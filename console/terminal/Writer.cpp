@@ -1,0 +1,315 @@
+#include "console/terminal/Writer.h"
+
+#include "console/CodePage437.h"
+
+namespace console::terminal {
+namespace {
+
+// Plain stand-ins for the glyphs of a terminal without UTF-8: + - | for the frames.
+char PlainGlyph(std::uint8_t ch) {
+  if (ch >= 32 && ch < 127) return static_cast<char>(ch);
+  switch (ch) {
+    case 0:
+    case 255:
+      return ' ';
+    case 7:
+    case 249:
+    case 250:
+      return '.';
+    case 24:
+    case 30:
+      return '^';
+    case 25:
+    case 31:
+      return 'v';
+    case 26:
+    case 16:
+      return '>';
+    case 27:
+    case 17:
+      return '<';
+    case 18:
+    case 23:
+      return '|';
+    case 29:
+      return '-';
+    case 179:
+    case 186:
+      return '|';
+    case 196:
+    case 205:
+      return '-';
+    case 176:
+    case 177:
+    case 178:
+    case 219:
+    case 220:
+    case 221:
+    case 222:
+    case 223:
+    case 254:
+      return '#';
+    default:
+      break;
+  }
+  if (ch >= 180 && ch <= 218) return '+';  // corners and junctions
+  // Letters with accents as their base letter.
+  const char32_t g = Cp437Glyph(ch);
+  switch (g) {
+    case U'\u00C7':
+      return 'C';
+    case U'\u00E7':
+      return 'c';
+    case U'\u00FC':
+    case U'\u00FB':
+    case U'\u00F9':
+    case U'\u00FA':
+      return 'u';
+    case U'\u00DC':
+      return 'U';
+    case U'\u00E9':
+    case U'\u00EA':
+    case U'\u00EB':
+    case U'\u00E8':
+      return 'e';
+    case U'\u00C9':
+      return 'E';
+    case U'\u00E2':
+    case U'\u00E4':
+    case U'\u00E0':
+    case U'\u00E5':
+    case U'\u00E1':
+      return 'a';
+    case U'\u00C4':
+    case U'\u00C5':
+      return 'A';
+    case U'\u00EF':
+    case U'\u00EE':
+    case U'\u00EC':
+    case U'\u00ED':
+      return 'i';
+    case U'\u00F4':
+    case U'\u00F6':
+    case U'\u00F2':
+    case U'\u00F3':
+      return 'o';
+    case U'\u00D6':
+      return 'O';
+    case U'\u00FF':
+      return 'y';
+    case U'\u00F1':
+      return 'n';
+    case U'\u00D1':
+      return 'N';
+    default:
+      return '?';
+  }
+}
+
+void AppendNumber(std::string& out, int n) {
+  out += std::to_string(n);
+}
+
+// Appends one SGR parameter, separated by ';'.
+void AddParam(std::string& sgr, std::string_view p) {
+  if (!sgr.empty()) sgr += ';';
+  sgr += p;
+}
+
+std::string ColourParam(int pc, bool background, ColourMode colours) {
+  std::string p;
+  switch (colours) {
+    case ColourMode::kTrueColour: {
+      const std::uint32_t rgb = kPcRgb[pc];
+      p = background ? "48;2;" : "38;2;";
+      p += std::to_string(rgb >> 16) + ';' + std::to_string((rgb >> 8) & 0xFF) + ';' +
+           std::to_string(rgb & 0xFF);
+      break;
+    }
+    case ColourMode::kIndexed256:
+      p = background ? "48;5;" : "38;5;";
+      p += std::to_string(kPcIndex256[pc]);
+      break;
+    case ColourMode::kAnsi16:
+      if (pc >= 8) {
+        p = std::to_string((background ? 100 : 90) + AnsiColour(pc - 8));
+      } else {
+        p = std::to_string((background ? 40 : 30) + AnsiColour(pc));
+      }
+      break;
+    case ColourMode::kAnsi8:
+    case ColourMode::kMonochrome:
+      p = std::to_string((background ? 40 : 30) + AnsiColour(pc & 7));
+      break;
+  }
+  return p;
+}
+
+// How a monochrome display shows an attribute.
+struct MonoLook {
+  bool bold = false, underline = false, reverse = false, blink = false;
+};
+MonoLook MonoOf(std::uint8_t attr) {
+  MonoLook look;
+  look.blink = attr & 0x80;
+  const int fg = attr & 7;
+  const int bg = (attr >> 4) & 7;
+  if (bg == 7 && fg == 0) {
+    look.reverse = true;
+  } else {
+    look.underline = fg == 1;
+    look.bold = attr & 8;
+  }
+  return look;
+}
+// Black on black shows nothing on a monochrome display.
+bool MonoHidden(std::uint8_t attr) {
+  return (attr & 0x77) == 0;
+}
+
+}  // namespace
+
+std::string GlyphBytes(std::uint8_t ch, bool utf8) {
+  if (!utf8) return std::string(1, PlainGlyph(ch));
+  char buf[4];
+  int n = 0;
+  AppendUtf8(Cp437Glyph(ch), buf, n);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+std::string SgrChange(int from, std::uint8_t to, ColourMode colours) {
+  std::string sgr;
+  const bool reset = from < 0;
+  if (reset) sgr = "0";
+  const auto old = static_cast<std::uint8_t>(reset ? 0 : from);
+  if (!reset && old == to) return sgr;
+  if (colours == ColourMode::kMonochrome) {
+    const MonoLook a = reset ? MonoLook{} : MonoOf(old);
+    const MonoLook b = MonoOf(to);
+    if (a.bold != b.bold) AddParam(sgr, b.bold ? "1" : "22");
+    if (a.underline != b.underline) AddParam(sgr, b.underline ? "4" : "24");
+    if (a.blink != b.blink) AddParam(sgr, b.blink ? "5" : "25");
+    if (a.reverse != b.reverse) AddParam(sgr, b.reverse ? "7" : "27");
+    return sgr;
+  }
+  const int fg = to & 15, oldFg = old & 15;
+  const int bg = (to >> 4) & 7, oldBg = (old >> 4) & 7;
+  const bool blink = to & 0x80, oldBlink = old & 0x80;
+  if (colours == ColourMode::kAnsi8) {
+    const bool bright = fg & 8, oldBright = oldFg & 8;
+    if (reset ? bright : bright != oldBright) AddParam(sgr, bright ? "1" : "22");
+  }
+  if (reset || fg != oldFg) AddParam(sgr, ColourParam(fg, false, colours));
+  if (reset || bg != oldBg) AddParam(sgr, ColourParam(bg, true, colours));
+  if (reset ? blink : blink != oldBlink) AddParam(sgr, blink ? "5" : "25");
+  return sgr;
+}
+
+namespace {
+
+// The shortest bytes that move the cursor from the pen to (column, row), terminal coordinates.
+std::string Move(const Pen& pen, int column, int row) {
+  std::string best = "\x1b[";
+  if (row != 1 || column != 1) {
+    AppendNumber(best, row);
+    if (column != 1) {
+      best += ';';
+      AppendNumber(best, column);
+    }
+  }
+  best += 'H';
+  if (!pen.placeKnown) return best;
+  if (pen.column == column && pen.row == row) return {};
+
+  // Vertical part, then horizontal part from wherever the vertical part leaves the cursor.
+  std::string vertical;
+  if (row > pen.row) {
+    const int n = row - pen.row;
+    vertical =
+        n <= 3 ? std::string(static_cast<std::size_t>(n), '\n') : "\x1b[" + std::to_string(n) + "B";
+  } else if (row < pen.row) {
+    const int n = pen.row - row;
+    vertical = n == 1 ? std::string("\x1b[A") : "\x1b[" + std::to_string(n) + "A";
+  }
+  std::string horizontal;
+  if (column > pen.column) {
+    const int n = column - pen.column;
+    horizontal = n == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(n) + "C";
+  } else if (column < pen.column) {
+    const int n = pen.column - column;
+    horizontal = n == 1 ? std::string("\b") : "\x1b[" + std::to_string(n) + "D";
+  }
+  std::string fromLeft = "\r";
+  if (column > 1)
+    fromLeft += column == 2 ? std::string("\x1b[C") : "\x1b[" + std::to_string(column - 1) + "C";
+  if (fromLeft.size() < horizontal.size() || (horizontal.empty() && column != pen.column)) {
+    horizontal = fromLeft;
+  }
+  const std::string columnOnly = "\x1b[" + std::to_string(column) + "G";
+  if (column != pen.column && columnOnly.size() < horizontal.size()) horizontal = columnOnly;
+  const std::string relative = vertical + horizontal;
+  return relative.size() < best.size() ? relative : best;
+}
+
+}  // namespace
+
+std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style& style) {
+  std::string out;
+  if (from == nullptr) {
+    out += "\x1b[0m\x1b[2J";
+    pen.attrKnown = false;
+  }
+  auto glyph = [&](std::uint8_t ch, std::uint8_t attr) {
+    if (style.colours == ColourMode::kMonochrome && MonoHidden(attr)) ch = ' ';
+    return GlyphBytes(ch, style.utf8);
+  };
+  auto setAttr = [&](std::uint8_t attr) {
+    if (pen.attrKnown && pen.attr == attr) return;
+    const std::string sgr = SgrChange(pen.attrKnown ? pen.attr : -1, attr, style.colours);
+    if (!sgr.empty()) out += "\x1b[" + sgr + "m";
+    pen.attrKnown = true;
+    pen.attr = attr;
+  };
+  const auto& cells = to.cells;
+  for (int row = 1; row <= kRows; ++row) {
+    const int trow = style.originRow + row - 1;
+    for (int column = 1; column <= kColumns; ++column) {
+      const std::size_t at = CellOffset(column, row);
+      if (from != nullptr && from->cells[at] == cells[at] && from->cells[at + 1] == cells[at + 1]) {
+        continue;
+      }
+      const int tcol = style.originColumn + column - 1;
+      std::string move = Move(pen, tcol, trow);
+      // Re-printing the unchanged cells between the pen and this cell may be shorter.
+      if (!move.empty() && pen.placeKnown && pen.attrKnown && pen.row == trow &&
+          pen.column < tcol) {
+        std::string reprint;
+        bool same = true;
+        for (int c = pen.column - style.originColumn + 1; c < column && same; ++c) {
+          const std::size_t k = CellOffset(c, row);
+          same = cells[k + 1] == pen.attr;
+          if (same) reprint += glyph(cells[k], cells[k + 1]);
+        }
+        if (same && reprint.size() <= move.size()) move = reprint;
+      }
+      out += move;
+      pen.placeKnown = true;
+      pen.column = tcol;
+      pen.row = trow;
+      setAttr(cells[at + 1]);
+      out += glyph(cells[at], cells[at + 1]);
+      if (pen.column >= style.terminalColumns) {
+        pen.placeKnown = false;  // the cursor stays in the last column, or may not
+      } else {
+        ++pen.column;
+      }
+    }
+  }
+  out += Move(pen, style.originColumn + to.cursorColumn - 1, style.originRow + to.cursorRow - 1);
+  pen.placeKnown = true;
+  pen.column = style.originColumn + to.cursorColumn - 1;
+  pen.row = style.originRow + to.cursorRow - 1;
+  return out;
+}
+
+}  // namespace console::terminal

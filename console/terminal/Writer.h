@@ -1,0 +1,75 @@
+#pragma once
+// The diff writer: turns the difference of two frames of screen memory into the bytes that bring
+// a terminal showing the first up to date with the second. It keeps what it knows of the
+// terminal (cursor, attribute) in a Pen; it sends only the cells that changed, moving the cursor
+// or re-printing a few unchanged cells, whichever is shorter, and one combined SGR only when the
+// attribute changes. Autowrap must be off, so the bottom-right cell is an ordinary cell.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/ScreenMemory.h"
+
+namespace console::terminal {
+
+// How the terminal shows colour.
+enum class ColourMode {
+  kMonochrome,  // no colours: bold, underline, reverse and blink, as a monochrome display
+  kAnsi8,       // eight ANSI colours, intensity as bold
+  kAnsi16,      // sixteen ANSI colours
+  kIndexed256,  // fixed indices of the 256-colour cube, which no theme changes
+  kTrueColour,  // 24-bit colour
+};
+
+// The PC's sixteen text colours as 0xRRGGBB.
+inline constexpr std::array<std::uint32_t, 16> kPcRgb = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+// The 256-colour indices of the PC's colours.
+inline constexpr std::array<std::uint8_t, 16> kPcIndex256 = {16,  19, 34, 37, 124, 127, 130, 248,
+                                                             240, 63, 83, 87, 203, 207, 227, 231};
+// ANSI colour numbers list red before blue; the PC's list blue first.
+inline constexpr int AnsiColour(int pc) {
+  return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2);
+}
+
+struct Style {
+  ColourMode colours = ColourMode::kTrueColour;
+  bool utf8 = true;
+  // The terminal's column and row (1-based) of the screen's top-left cell, and the terminal's
+  // width (the cursor stays in the last column once a cell there is written).
+  int originColumn = 1;
+  int originRow = 1;
+  int terminalColumns = kColumns;
+};
+
+// A frame: screen memory as the console holds it, and the cursor in whole-screen coordinates.
+struct Frame {
+  std::array<std::uint8_t, kScreenBytes> cells{};
+  int cursorColumn = 1;
+  int cursorRow = 1;
+};
+
+// What the writer knows of the terminal. A fresh Pen knows nothing.
+struct Pen {
+  bool placeKnown = false;
+  int column = 1;  // terminal coordinates, 1-based
+  int row = 1;
+  bool attrKnown = false;
+  std::uint8_t attr = 0;
+};
+
+// The bytes that bring the terminal from showing `from` to showing `to`, the cursor last. With
+// from == nullptr the terminal's contents are unknown: it is cleared in its default colours and
+// every cell is drawn. Updates the pen.
+std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style& style);
+
+// The bytes a cell byte is shown as: its code page 437 glyph in UTF-8, or a plain stand-in when
+// the terminal does not take UTF-8. Never a control character.
+std::string GlyphBytes(std::uint8_t ch, bool utf8);
+
+// The SGR parameters (without ESC [ and m) that take a terminal from attribute `from` to `to`
+// (from < 0: unknown, everything is set after a reset). Empty when nothing changes.
+std::string SgrChange(int from, std::uint8_t to, ColourMode colours);
+
+}  // namespace console::terminal

@@ -1,0 +1,168 @@
+// The diff writer against a terminal emulator: random pairs of frames A then B; the writer's
+// bytes for A, then for A to B, fed into an emulator; every cell then shows B, with the cursor
+// where B has it. For every colour mode, with the screen at the top-left and centred.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "console/CodePage437.h"
+#include "console/terminal/Writer.h"
+#include "tests/e2e/VtScreen.h"
+
+namespace console::terminal {
+namespace {
+
+using e2e::VtScreen;
+
+struct Terminal {
+  const char* name;
+  ColourMode colours;
+  bool utf8;
+  int terminalColumns, terminalRows;
+};
+
+// The colour the emulator shows for a PC colour in a mode.
+std::uint32_t Expected(const VtScreen& vt, int pc, ColourMode colours) {
+  switch (colours) {
+    case ColourMode::kTrueColour:
+      return kPcRgb[pc];
+    case ColourMode::kIndexed256:
+      return vt.Palette(kPcIndex256[pc]);
+    case ColourMode::kAnsi16:
+      return vt.Palette((pc & 8) + AnsiColour(pc & 7));
+    default:
+      return vt.Palette(AnsiColour(pc & 7));
+  }
+}
+
+// Fails with the first cells that differ (a few of them) and says how many did.
+void ExpectShows(const VtScreen& vt, const Frame& f, const Style& style, const std::string& what) {
+  int wrong = 0;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const std::size_t at = CellOffset(column, row);
+      const std::uint8_t ch = f.cells[at];
+      const std::uint8_t attr = f.cells[at + 1];
+      const auto cell = vt.Cell(style.originColumn + column - 1, style.originRow + row - 1);
+      char32_t glyph =
+          style.utf8 ? Cp437Glyph(ch) : static_cast<char32_t>(GlyphBytes(ch, false)[0]);
+      bool ok;
+      if (style.colours == ColourMode::kMonochrome) {
+        const bool hidden = (attr & 0x77) == 0;
+        const bool reverse = (attr & 0x77) == 0x70;
+        if (hidden) glyph = U' ';
+        ok = cell.ch == glyph && cell.blink == bool(attr & 0x80) && cell.reverse == reverse &&
+             cell.underline == (!reverse && (attr & 7) == 1) &&
+             cell.bold == (!reverse && (attr & 8));
+      } else {
+        ok = cell.ch == glyph && cell.fg == Expected(vt, attr & 15, style.colours) &&
+             cell.bg == Expected(vt, (attr >> 4) & 7, style.colours) &&
+             cell.blink == bool(attr & 0x80) &&
+             (style.colours != ColourMode::kAnsi8 || cell.bold == bool(attr & 8));
+      }
+      if (!ok && ++wrong <= 3) {
+        ADD_FAILURE() << what << ": cell " << column << "," << row << " byte " << int(ch)
+                      << " attr " << int(attr) << " shows U+" << std::hex << int(cell.ch) << " fg "
+                      << cell.fg << " bg " << cell.bg << std::dec;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << what;
+  EXPECT_EQ(vt.CursorColumn(), style.originColumn + f.cursorColumn - 1) << what;
+  EXPECT_EQ(vt.CursorRow(), style.originRow + f.cursorRow - 1) << what;
+}
+
+Frame RandomFrame(std::mt19937& rng) {
+  Frame f;
+  for (auto& b : f.cells) b = static_cast<std::uint8_t>(rng());
+  f.cursorColumn = 1 + static_cast<int>(rng() % kColumns);
+  f.cursorRow = 1 + static_cast<int>(rng() % kRows);
+  return f;
+}
+
+// B from A as programs change screens: a few runs of text in one attribute, single cells, an
+// attribute change over a stretch, and the cursor moved.
+Frame Edit(const Frame& a, std::mt19937& rng) {
+  Frame b = a;
+  const int edits = 1 + static_cast<int>(rng() % 12);
+  for (int e = 0; e < edits; ++e) {
+    const int row = 1 + static_cast<int>(rng() % kRows);
+    const int column = 1 + static_cast<int>(rng() % kColumns);
+    const int length = 1 + static_cast<int>(rng() % (rng() % 2 ? 3 : 40));
+    const auto attr = static_cast<std::uint8_t>(rng());
+    const int kind = static_cast<int>(rng() % 3);
+    for (int c = column; c < column + length && c <= kColumns; ++c) {
+      const std::size_t at = CellOffset(c, row);
+      if (kind != 1) b.cells[at] = static_cast<std::uint8_t>(rng());
+      if (kind != 0) b.cells[at + 1] = attr;
+    }
+  }
+  b.cursorColumn = 1 + static_cast<int>(rng() % kColumns);
+  b.cursorRow = 1 + static_cast<int>(rng() % kRows);
+  return b;
+}
+
+class WriterProperty : public ::testing::TestWithParam<Terminal> {};
+
+TEST_P(WriterProperty, EveryCellShowsTheNewFrame) {
+  const Terminal& setup = GetParam();
+  Style style;
+  style.colours = setup.colours;
+  style.utf8 = setup.utf8;
+  style.terminalColumns = setup.terminalColumns;
+  style.originColumn = (setup.terminalColumns - kColumns) / 2 + 1;
+  style.originRow = (setup.terminalRows - kRows) / 2 + 1;
+  std::mt19937 rng(1234);
+  for (int round = 0; round < 40; ++round) {
+    VtScreen vt(setup.terminalColumns, setup.terminalRows);
+    vt.Feed("\x1b[?7l");  // autowrap off, as the front end runs
+    Pen pen;
+    const Frame a = RandomFrame(rng);
+    vt.Feed(DrawFrame(nullptr, a, pen, style));
+    ExpectShows(vt, a, style, "first frame of round " + std::to_string(round));
+    Frame prev = a;
+    for (int step = 0; step < 5; ++step) {
+      const Frame b = (step == 4) ? RandomFrame(rng) : Edit(prev, rng);
+      vt.Feed(DrawFrame(&prev, b, pen, style));
+      ExpectShows(vt, b, style, "round " + std::to_string(round) + " step " + std::to_string(step));
+      prev = b;
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, WriterProperty,
+    ::testing::Values(Terminal{"truecolour", ColourMode::kTrueColour, true, 80, 25},
+                      Terminal{"indexed", ColourMode::kIndexed256, true, 80, 25},
+                      Terminal{"ansi16", ColourMode::kAnsi16, true, 80, 25},
+                      Terminal{"ansi8", ColourMode::kAnsi8, true, 80, 25},
+                      Terminal{"monochrome", ColourMode::kMonochrome, true, 80, 25},
+                      Terminal{"plain", ColourMode::kAnsi16, false, 80, 25},
+                      Terminal{"centred", ColourMode::kTrueColour, true, 101, 31},
+                      Terminal{"wider", ColourMode::kIndexed256, true, 81, 25}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Outside the 80 x 25 screen a larger terminal stays blank in its default colours.
+TEST(WriterCentred, TheRestStaysBlank) {
+  VtScreen vt(100, 30);
+  vt.Feed("garbage everywhere\x1b[20;90Hmore");
+  Style style;
+  style.originColumn = 11;
+  style.originRow = 3;
+  style.terminalColumns = 100;
+  std::mt19937 rng(5);
+  Pen pen;
+  vt.Feed(DrawFrame(nullptr, RandomFrame(rng), pen, style));
+  for (int row = 1; row <= 30; ++row) {
+    for (int column = 1; column <= 100; ++column) {
+      if (row >= 3 && row < 28 && column >= 11 && column < 91) continue;
+      const auto cell = vt.Cell(column, row);
+      ASSERT_EQ(cell.ch, U' ') << column << "," << row;
+      ASSERT_TRUE(cell.bgDefault) << column << "," << row;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace console::terminal

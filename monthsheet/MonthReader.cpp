@@ -1,0 +1,60 @@
+#include "monthsheet/MonthReader.h"
+
+#include "runtime/Files.h"
+
+namespace monthsheet {
+namespace {
+
+constexpr std::uint16_t kModule = runtime::modules::kMonthFile;
+
+// The byte at the position; Ctrl-Z at the end of the file and after a failure.
+std::uint8_t Current(ByteStream& stream) {
+  if (stream.position == stream.end && !stream.stopped) {
+    const int count = stream.fill(stream.source, stream.buffer, sizeof stream.buffer);
+    stream.position = 0;
+    stream.end = count > 0 ? count : 0;
+    if (count < 0) stream.error = -count;
+    if (count <= 0) stream.stopped = true;
+  }
+  return stream.position < stream.end ? stream.buffer[stream.position] : kEndOfFile;
+}
+
+// Moves past the current byte, which is not a Ctrl-Z.
+void Advance(ByteStream& stream) {
+  ++stream.position;
+}
+
+}  // namespace
+
+void ReadEntry(ByteStream& stream, Entry& entry) {
+  int taken = 0;
+  while (taken < Entry::kCapacity) {
+    const std::uint8_t byte = Current(stream);
+    if (byte == kCarriageReturn || byte == kEndOfFile) break;
+    entry.chars[taken++] = byte;
+    Advance(stream);
+  }
+  entry.length = static_cast<std::uint8_t>(taken);
+}
+
+void SkipLine(ByteStream& stream) {
+  for (;;) {
+    const std::uint8_t byte = Current(stream);
+    if (byte == kEndOfFile) return;
+    Advance(stream);
+    if (byte == kCarriageReturn) {
+      if (Current(stream) == kLineFeed) Advance(stream);
+      return;
+    }
+  }
+}
+
+void ReadEntries(ByteStream& stream) {
+  for (int n = 1; n <= 12; ++n) {
+    ReadEntry(stream, Entries[n]);
+    SkipLine(stream);
+    runtime::CheckIo(stream.error, QEL_PLACE);
+  }
+}
+
+}  // namespace monthsheet

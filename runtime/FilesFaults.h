@@ -1,0 +1,33 @@
+#pragma once
+// A seam in the file layer for faults the kernel cannot be made to give on demand (a failing
+// fsync, a write fault, an interrupted call). A test arms a fault for the n-th call of one step
+// from now on; that call then fails with the chosen errno without reaching the kernel. An armed
+// EINTR shows that the layer repeats the call.
+namespace runtime {
+
+enum class FileStep {
+  kOpenRead,       // opening a file for reading
+  kRead,           // each read of a file opened for reading
+  kCreate,         // creating the temporary file of a replacement
+  kWrite,          // each write into the temporary file
+  kSync,           // fsync of the temporary file
+  kClose,          // closing the temporary file
+  kRename,         // the rename over the old file
+  kSyncDirectory,  // fsync of the directory after the rename
+  kCopyOpen,       // a file with several links: opening the original to copy into it
+  kCopyWrite,      // ... writing the new content into it
+  kCopyTruncate,   // ... cutting it to the new length
+  kCopySync,       // ... fsync of it
+};
+
+// The errno value that makes a kWrite fault a short write instead: the call writes all but the
+// last byte and reports that count.
+inline constexpr int kShortWrite = -1;
+
+// Makes the `occurrence`-th call (1 = the next one) of `step` fail with `error`. Several faults
+// may be armed at once; each fires once.
+void InjectFault(FileStep step, int occurrence, int error);
+// Disarms every fault and restarts the counts.
+void ClearFaults();
+
+}  // namespace runtime

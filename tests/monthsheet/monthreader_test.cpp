@@ -1,0 +1,167 @@
+// Reading the month file: the reader's rules on small files, and the failures of a load.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "monthsheet/MonthSheet.h"
+#include "runtime/FilesFaults.h"
+#include "tests/monthsheet/MonthSupport.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace monthsheet;
+
+std::string Times(int count, char c) {
+  return std::string(static_cast<std::size_t>(count), c);
+}
+
+// The twelve expected entries, the given ones first, the rest empty.
+std::string Sheet(std::vector<std::string> entries) {
+  entries.resize(12);
+  std::string text;
+  for (std::size_t n = 0; n < 12; ++n) text += (n > 0 ? "|" : "") + entries[n];
+  return text;
+}
+
+std::string Numbered(int lines) {
+  std::string text;
+  for (int n = 1; n <= lines; ++n) text += "line " + std::to_string(n) + "\r\n";
+  return text;
+}
+
+std::string Standard() {
+  std::string text;
+  for (int n = 1; n <= 12; ++n) text += Times(70, ' ') + "]\r\n";
+  return text;
+}
+
+std::string Alphabet80() {
+  std::string text;
+  for (int i = 0; i < 80; ++i) text += static_cast<char>('!' + i);
+  return text;
+}
+
+class MonthReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::ClearFaults();
+    InitSheet();
+    monthtest::ChooseMonth("Mar");
+  }
+  void TearDown() override { runtime::ClearFaults(); }
+  testsupport::TempDir dir;
+};
+
+TEST_F(MonthReader, ReadsEachFileByTheRules) {
+  const std::string seventyOne = Times(71, 'q');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string sheet;
+  } cases[] = {
+      {"empty file", "", Sheet({})},
+      {"as written", Standard(),
+       Sheet(std::vector<std::string>(12, std::string(BlankEntry.View())))},
+      {"five lines", Numbered(5), Sheet({"line 1", "line 2", "line 3", "line 4", "line 5"})},
+      {"80-byte line", Alphabet80() + "\r\nnext\r\n", Sheet({Alphabet80().substr(0, 71), "next"})},
+      {"72 bytes then CR", seventyOne + "Z\rnext\r\n", Sheet({seventyOne, "next"})},
+      {"71 bytes exactly", seventyOne + "\r\nnext\r\n", Sheet({seventyOne, "next"})},
+      {"3-byte line", "abc\r\n", Sheet({"abc"})},
+      {"Ctrl-Z at the tenth character of line 3", "one\r\ntwo\r\n123456789\x1arest\r\nfour\r\n",
+       Sheet({"one", "two", "123456789"})},
+      {"Ctrl-Z first", "\x1aone\r\ntwo\r\n", Sheet({})},
+      {"Ctrl-Z between CR and LF", "one\r\x1a\ntwo\r\n", Sheet({"one"})},
+      {"LF-only lines", "one\ntwo\nthree\n", Sheet({"one\ntwo\nthree\n"})},
+      {"long LF-only file", Numbered(0) + std::string(40, 'a') + "\n" + std::string(40, 'b') + "\n",
+       Sheet({std::string(40, 'a') + "\n" + std::string(30, 'b')})},
+      {"CR-only lines", "one\rtwo\rthree\r", Sheet({"one", "two", "three"})},
+      {"CR CR LF", "one\r\r\ntwo\r\n", Sheet({"one", "", "two"})},
+      {"LF CR", "one\n\rtwo", Sheet({"one\n", "two"})},
+      {"small letters", "small letters stay\r\n", Sheet({"small letters stay"})},
+      {"control and high bytes", "\x01\x7f\xff\t]\r\n", Sheet({"\x01\x7f\xff\t]"})},
+      {"fifteen lines", Numbered(15),
+       Sheet({"line 1", "line 2", "line 3", "line 4", "line 5", "line 6", "line 7", "line 8",
+              "line 9", "line 10", "line 11", "line 12"})},
+      {"no line end at the end", "one\r\ntwo", Sheet({"one", "two"})},
+      {"CR as the last byte", "one\r", Sheet({"one"})},
+      {"CR and LF on both sides of a 128-byte read",
+       Times(70, 'a') + "]\r\n" + Times(54, 'b') + "\r\nc\r\n",
+       Sheet({Times(70, 'a') + "]", Times(54, 'b'), "c"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("QELMar.DAT", c.bytes);
+    InitSheet();
+    monthtest::ChooseMonth("Mar");
+    const runtime::Outcome outcome = monthtest::Load();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.report, "");
+    EXPECT_TRUE(FileLoaded);
+    EXPECT_EQ(monthtest::SheetText(), c.sheet);
+    for (int n = 1; n <= 12; ++n) EXPECT_LE(Entries[n].length, 71);
+  }
+}
+
+TEST_F(MonthReader, AFileThatCannotBeOpenedLeavesTheSheetAsItWasSilently) {
+  for (int n = 1; n <= 12; ++n) Entries[n] = "kept " + std::to_string(n);
+  const std::string before = monthtest::SheetText();
+  struct Case {
+    const char* what;
+    void (*make)();
+  } cases[] = {
+      {"no file", [] {}},
+      {"a directory of that name", [] { mkdir("QELMar.DAT", 0755); }},
+      {"a link to nowhere", [] { symlink("nowhere/QELMar.DAT", "QELMar.DAT"); }},
+      {"another month's file only", [] { close(open("QELApr.DAT", O_WRONLY | O_CREAT, 0644)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir inner;
+    c.make();
+    const runtime::Outcome outcome = monthtest::Load();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.report, "");
+    EXPECT_FALSE(FileLoaded);
+    EXPECT_EQ(monthtest::SheetText(), before);
+  }
+}
+
+TEST_F(MonthReader, NoFreeFileHandleLeavesTheSheetBlank) {
+  dir.Write("QELMar.DAT", "a line\r\n");
+  const runtime::Outcome outcome = monthtest::RunInChild(
+      [] {
+        int lowestFree = 0;
+        while (fcntl(lowestFree, F_GETFD) != -1) ++lowestFree;
+        const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+        setrlimit(RLIMIT_NOFILE, &limit);
+      },
+      [] {
+        monthsheet::LoadMonthFile();
+        // Tell the parent what the child's sheet looks like through the exit code.
+        runtime::Halt(monthsheet::FileLoaded ? 1 : (Entries[1] == BlankEntry ? 0 : 2));
+      });
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.report, "");
+}
+
+TEST_F(MonthReader, AReadFailureAfterTheOpenIsARunTimeError) {
+  for (int failingRead : {1, 2}) {
+    SCOPED_TRACE(failingRead);
+    dir.Write("QELMar.DAT", Standard());
+    runtime::InjectFault(runtime::FileStep::kRead, failingRead, EIO);
+    const runtime::Outcome outcome = monthtest::Load();
+    EXPECT_EQ(outcome.exitCode, 161);
+    EXPECT_EQ(outcome.report.substr(0, 25), "Runtime error 161 at 0030");
+    EXPECT_TRUE(FileLoaded);
+    runtime::ClearFaults();
+  }
+}
+
+}  // namespace

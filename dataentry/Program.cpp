@@ -3,6 +3,8 @@
 #include "console/Console.h"
 #include "dataentry/Conveniences.h"
 #include "dataentry/MainScreen.h"
+#include "dataentry/MonthSelector.h"
+#include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 #include "runtime/Arena.h"
 #include "runtime/ProgramEnd.h"
@@ -20,10 +22,10 @@ void Program() {
   runtime::InitArena(kDynamicMemory);
   console::StartConsole();
   popup::InitWindowStack();
+  monthsheet::InitSheet();
   DrawMainScreen();
-  // Until the month can be chosen, the main screen waits for Esc.
-  while (console::ReadKey() != 27) {
-  }
+  SelectMonth();
+  // The sheet and its editor follow here once they exist.
   EndDataEntry();
 }
 

@@ -1,0 +1,76 @@
+#include "dataentry/MonthSelector.h"
+
+#include "console/Console.h"
+#include "dataentry/Conveniences.h"
+#include "dataentry/HelpPages.h"
+#include "dataentry/Program.h"
+#include "monthsheet/MonthSheet.h"
+
+namespace dataentry {
+
+std::int16_t GridColumn;
+std::int16_t GridRow;
+std::uint8_t SelectorKey;
+
+namespace {
+
+// Cell (c, r) begins at window position (10c + 23, 2r + 1).
+void DrawCell(int column, int row) {
+  MoveCursor(10 * column + 23, 2 * row + 1);
+  for (int pos = 3 * column - 2; pos <= 3 * column; ++pos) {
+    console::WriteChar(monthsheet::MonthGrid[row].At(pos));
+  }
+}
+
+void RestCursor() {
+  MoveCursor(72, 9);
+}
+
+}  // namespace
+
+void SelectMonth() {
+  console::TextColor(15);
+  for (int row = 1; row <= 3; ++row) {
+    for (int column = 1; column <= 4; ++column) DrawCell(column, row);
+  }
+  GridColumn = 1;
+  GridRow = 1;
+  SetBackground(14);
+  console::TextColor(0);
+  DrawCell(GridColumn, GridRow);
+  RestCursor();
+  do {
+    SelectorKey = console::ReadKey();
+    SetBackground(0);
+    console::TextColor(15);
+    DrawCell(GridColumn, GridRow);
+    HandleMonthKey();
+    SetBackground(14);
+    console::TextColor(0);
+    DrawCell(GridColumn, GridRow);
+    RestCursor();
+  } while (SelectorKey != 13);
+  for (int i = 0; i < 3; ++i) {
+    monthsheet::SelectedMonth[i] =
+        static_cast<char>(monthsheet::MonthGrid[GridRow].At(3 * GridColumn - 2 + i));
+  }
+  monthsheet::BuildMonthFileName();
+  monthsheet::LoadMonthFile();
+}
+
+void HandleMonthKey() {
+  if (SelectorKey == 72) --GridRow;
+  if (SelectorKey == 80) ++GridRow;
+  if (SelectorKey == 77) ++GridColumn;
+  if (SelectorKey == 75) --GridColumn;
+  if (GridColumn == 0) GridColumn = 1;
+  if (GridColumn == 5) GridColumn = 4;
+  if (GridRow == 0) GridRow = 1;
+  if (GridRow == 4) GridRow = 3;
+  if (SelectorKey == 59) SelectorHelp();
+  if (SelectorKey == 27) {
+    EndDataEntry();
+  }
+}
+
+}  // namespace dataentry

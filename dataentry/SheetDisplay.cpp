@@ -1,0 +1,47 @@
+#include "dataentry/SheetDisplay.h"
+
+#include "console/Console.h"
+#include "dataentry/Conveniences.h"
+#include "monthsheet/MonthSheet.h"
+
+namespace dataentry {
+
+std::int16_t CursorX;
+std::int16_t CursorY;
+bool QuitRequested;
+bool PopupFailed;
+
+namespace {
+
+void WriteCells(std::string_view text) {
+  for (char ch : text) console::WriteGlyph(static_cast<std::uint8_t>(ch));
+}
+
+}  // namespace
+
+void WriteEntry(int line) {
+  WriteCells(monthsheet::Entries[line].View());
+}
+
+void WriteBlankEntry() {
+  WriteCells(monthsheet::BlankEntry.View());
+}
+
+void ShowSheet() {
+  QuitRequested = false;
+  SetBackground(1);
+  console::TextColor(15);
+  for (CursorY = 1;; ++CursorY) {
+    MoveCursor(1, CursorY + 10);
+    console::WriteNumber(CursorY, 2);
+    console::WriteChar('[');
+    if (CursorY == 12) break;
+  }
+  for (CursorY = 1;; ++CursorY) {
+    MoveCursor(4, CursorY + 10);
+    WriteEntry(CursorY);
+    if (CursorY == 12) break;
+  }
+}
+
+}  // namespace dataentry

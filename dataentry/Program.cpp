@@ -2,8 +2,10 @@
 
 #include "console/Console.h"
 #include "dataentry/Conveniences.h"
+#include "dataentry/EntryEditor.h"
 #include "dataentry/MainScreen.h"
 #include "dataentry/MonthSelector.h"
+#include "dataentry/SheetDisplay.h"
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 #include "runtime/Arena.h"
@@ -25,7 +27,8 @@ void Program() {
   monthsheet::InitSheet();
   DrawMainScreen();
   SelectMonth();
-  // The sheet and its editor follow here once they exist.
+  ShowSheet();
+  EditSheet();
   EndDataEntry();
 }
 

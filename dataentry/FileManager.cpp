@@ -1,0 +1,104 @@
+#include "dataentry/FileManager.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/Console.h"
+#include "dataentry/Conveniences.h"
+#include "dataentry/SheetDisplay.h"
+#include "monthsheet/MonthSheet.h"
+#include "popup/WindowStack.h"
+
+namespace dataentry {
+
+namespace {
+
+constexpr std::string_view kOptionTexts[4] = {"", "Save Entries", "Redo from Start",
+                                              "Quit QEL Data"};
+
+// Options stand at (5, 3), (5, 4) and (5, 5) of the pop-up; the selected one on background 12.
+void DrawOption(int option, std::uint8_t background) {
+  SetBackground(background);
+  MoveCursor(5, option + 2);
+  console::WriteText(kOptionTexts[option]);
+}
+
+void DrawOptions(int selected) {
+  switch (selected) {
+    case 1:
+      DrawOption(3, 0);
+      DrawOption(1, 12);
+      DrawOption(2, 0);
+      break;
+    case 2:
+      DrawOption(1, 0);
+      DrawOption(2, 12);
+      DrawOption(3, 0);
+      break;
+    default:
+      DrawOption(2, 0);
+      DrawOption(3, 12);
+      DrawOption(1, 0);
+      break;
+  }
+}
+
+void ShowSavedNote() {
+  popup::OpenWindow(40, 16, 50, 18, 15, 0, true, 15, 0, PopupFailed);
+  console::WriteText(" SAVED");
+  console::Delay(1000);
+  popup::CloseWindow();
+}
+
+}  // namespace
+
+void RunFileManager() {
+  popup::OpenWindow(25, 8, 50, 17, 0, 0, true, 15, 0, PopupFailed);
+  console::TextColor(14);
+  MoveCursor(6, 1);
+  console::WriteText("FILE MANAGER");
+  console::TextColor(15);
+  DrawOption(1, 12);
+  DrawOption(2, 0);
+  DrawOption(3, 0);
+  console::TextColor(9);
+  int selected = 1;
+  MoveCursor(2, 7);
+  SetBackground(0);
+  console::WriteText("Select using ");
+  console::WriteChar(24);
+  console::WriteChar(' ');
+  console::WriteChar(25);
+  console::WriteText(" keys.");
+  console::WriteLine();
+  console::WriteText(" SPACE BAR to escape...");
+  console::TextColor(15);
+
+  std::uint8_t key;
+  do {
+    key = console::ReadKey();
+    if (key == 80) ++selected;
+    if (key == 72) --selected;
+    if (selected == 0) selected = 3;
+    if (selected == 4) selected = 1;
+    DrawOptions(selected);
+  } while (key != 13 && key != 32);
+
+  popup::CloseWindow();
+  if (key == 32) return;
+  switch (selected) {
+    case 1:
+      monthsheet::SaveMonthFile();
+      ShowSavedNote();
+      break;
+    case 2:
+      monthsheet::InitSheet();
+      ShowSheet();
+      break;
+    default:
+      QuitRequested = true;
+      break;
+  }
+}
+
+}  // namespace dataentry

@@ -5,6 +5,7 @@
 #include "dataentry/FileManager.h"
 #include "dataentry/HelpPages.h"
 #include "dataentry/SheetDisplay.h"
+#include "dataentry/SwapPopup.h"
 #include "monthsheet/MonthSheet.h"
 
 namespace dataentry {
@@ -108,8 +109,9 @@ void HandleEditKey() {
         PendingKey = 1;
         RunFileManager();
         break;
-      case 61:  // F3: the swap pop-up comes here
+      case 61:
         PendingKey = 1;
+        SwapEntries();
         break;
       case 68:
         PendingKey = 1;

@@ -21,6 +21,9 @@ runtime::Outcome RunInChild(void (*prepare)(), void (*body)());
 // The twelve entries joined by "|", for comparing whole sheets in one message.
 std::string SheetText();
 
+// The names in a directory, sorted, joined by blanks.
+std::string ListOf(const std::string& path);
+
 // The report's place part, "0030:004A", of a run-time error report.
 std::string PlaceOf(const std::string& report);
 

@@ -1,0 +1,91 @@
+// Month files from machines that do not tell letter case apart.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "monthsheet/MonthSheet.h"
+#include "tests/monthsheet/MonthSupport.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace monthsheet;
+
+class MonthLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitSheet();
+    monthtest::ChooseMonth("Mar");
+  }
+  testsupport::TempDir dir;
+};
+
+TEST_F(MonthLookup, AFileInCapitalsIsReadAndSavedUnderItsOwnName) {
+  dir.Write("QELMAR.DAT", "FROM A PC\r\n");
+  ASSERT_EQ(monthtest::Load().exitCode, 0);
+  EXPECT_TRUE(FileLoaded);
+  EXPECT_EQ(Entries[1].View(), "FROM A PC");
+  EXPECT_EQ(MonthFileName.View(), "QELMar.DAT");
+  Entries[2] = "ADDED";
+  ASSERT_EQ(monthtest::Save().exitCode, 0);
+  EXPECT_EQ(dir.List(), "QELMAR.DAT");
+  EXPECT_EQ(dir.Read("QELMAR.DAT").substr(0, 18), "FROM A PC\r\nADDED\r\n");
+}
+
+TEST_F(MonthLookup, SeveralCandidatesGiveTheExactThenTheCapitalsThenTheSmallest) {
+  struct Case {
+    std::vector<const char*> names;
+    const char* chosen;
+  } cases[] = {
+      {{"QELMar.DAT", "QELMAR.DAT", "qelmar.dat"}, "QELMar.DAT"},
+      {{"qelmar.dat", "QELMAR.DAT", "QelMar.Dat"}, "QELMAR.DAT"},
+      {{"qelmar.dat", "QelMar.Dat", "qELmAR.dAT"}, "QelMar.Dat"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir inner;
+    for (const char* name : c.names) inner.Write(name, std::string(name) + "\r\n");
+    InitSheet();
+    ASSERT_EQ(monthtest::Load().exitCode, 0);
+    EXPECT_EQ(Entries[1].View(), c.chosen);
+    Entries[1] = "SAVED";
+    ASSERT_EQ(monthtest::Save().exitCode, 0);
+    for (const char* name : c.names) {
+      const std::string bytes = inner.Read(name);
+      if (std::string(name) == c.chosen) {
+        EXPECT_EQ(bytes.substr(0, 7), "SAVED\r\n") << name;
+      } else {
+        EXPECT_EQ(bytes, std::string(name) + "\r\n") << name;
+      }
+    }
+    std::vector<std::string> sorted(c.names.begin(), c.names.end());
+    std::sort(sorted.begin(), sorted.end());
+    std::string list;
+    for (const std::string& name : sorted) list += (list.empty() ? "" : " ") + name;
+    EXPECT_EQ(inner.List(), list);  // no second file, no temporary file
+  }
+}
+
+TEST_F(MonthLookup, TheNameIsLookedUpAgainRightBeforeEachSave) {
+  dir.Write("QELMAR.DAT", "FIRST\r\n");
+  ASSERT_EQ(monthtest::Load().exitCode, 0);
+  ASSERT_EQ(rename("QELMAR.DAT", "qelmar.dat"), 0);  // renamed while the user edits
+  ASSERT_EQ(monthtest::Save().exitCode, 0);
+  EXPECT_EQ(dir.List(), "qelmar.dat");
+  ASSERT_EQ(unlink("qelmar.dat"), 0);  // gone altogether: the built name is used
+  ASSERT_EQ(monthtest::Save().exitCode, 0);
+  EXPECT_EQ(dir.List(), "QELMar.DAT");
+}
+
+TEST_F(MonthLookup, NoFileAtLoadButOneInCapitalsAtSave) {
+  ASSERT_EQ(monthtest::Load().exitCode, 0);
+  EXPECT_FALSE(FileLoaded);
+  dir.Write("QELMAR.DAT", "COPIED IN\r\n");
+  ASSERT_EQ(monthtest::Save().exitCode, 0);
+  EXPECT_EQ(dir.List(), "QELMAR.DAT");
+  EXPECT_EQ(dir.Read("QELMAR.DAT").size(), 876u);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// A save that fails at any step: the run-time error with its number, the old file's bytes
+// unchanged, and no temporary file left behind. Real kernel faults where this machine can make
+// them, the file layer's seam for the rest.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "monthsheet/MonthSheet.h"
+#include "runtime/FilesFaults.h"
+#include "tests/monthsheet/MonthSupport.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace monthsheet;
+using runtime::FileStep;
+
+const std::string kOldBytes = "old month file\r\nsecond line\r\n";
+
+class SaveFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::ClearFaults();
+    InitSheet();
+    monthtest::ChooseMonth("Mar");
+    Entries[1] = "NEW CONTENT";
+  }
+  void TearDown() override { runtime::ClearFaults(); }
+
+  // The save ends with `number`, reported from the month file's module; what is left on the
+  // disk is `list`, with the old bytes in the month file when there was one.
+  void ExpectFailedSave(const runtime::Outcome& outcome, int number, const std::string& list,
+                        bool hadOldFile = true) {
+    EXPECT_EQ(outcome.exitCode, number);
+    char prefix[40];
+    std::snprintf(prefix, sizeof prefix, "Runtime error %03d at 0030:", number);
+    EXPECT_EQ(outcome.report.substr(0, 26), prefix);
+    EXPECT_EQ(outcome.report.substr(outcome.report.size() < 3 ? 0 : outcome.report.size() - 3),
+              ".\r\n");
+    EXPECT_EQ(dir.List(), list);
+    if (hadOldFile) {
+      EXPECT_EQ(dir.Read("QELMar.DAT"), kOldBytes);
+    }
+  }
+
+  testsupport::TempDir dir;
+};
+
+TEST_F(SaveFaults, EveryStepFailingWithEachRelevantError) {
+  struct Case {
+    FileStep step;
+    int error;
+    int number;
+  } cases[] = {
+      {FileStep::kCreate, EACCES, 5},   {FileStep::kCreate, EPERM, 5},
+      {FileStep::kCreate, EMFILE, 4},   {FileStep::kCreate, ENFILE, 4},
+      {FileStep::kCreate, ENOSPC, 101}, {FileStep::kCreate, EDQUOT, 101},
+      {FileStep::kCreate, EROFS, 150},  {FileStep::kCreate, ENXIO, 152},
+      {FileStep::kCreate, EIO, 160},    {FileStep::kCreate, ENAMETOOLONG, 3},
+      {FileStep::kSync, EIO, 160},      {FileStep::kSync, ENOSPC, 101},
+      {FileStep::kSync, EDQUOT, 101},   {FileStep::kSync, EROFS, 150},
+      {FileStep::kClose, EIO, 160},     {FileStep::kClose, ENOSPC, 101},
+      {FileStep::kClose, EDQUOT, 101},  {FileStep::kRename, EACCES, 5},
+      {FileStep::kRename, EPERM, 5},    {FileStep::kRename, EBUSY, 5},
+      {FileStep::kRename, EROFS, 150},  {FileStep::kRename, EIO, 160},
+      {FileStep::kRename, ENOSPC, 101}, {FileStep::kRename, EXDEV, 162},
+      {FileStep::kRename, EMLINK, 162},
+  };
+  for (bool hadOldFile : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(c.step) << " errno "
+                                        << c.error << (hadOldFile ? "" : " new file"));
+      if (hadOldFile) {
+        dir.Write("QELMar.DAT", kOldBytes);
+      } else {
+        unlink("QELMar.DAT");
+      }
+      runtime::InjectFault(c.step, 1, c.error);
+      ExpectFailedSave(monthtest::Save(), c.number, hadOldFile ? "QELMar.DAT" : "", hadOldFile);
+      runtime::ClearFaults();
+    }
+  }
+}
+
+TEST_F(SaveFaults, EveryWriteFailingWithEachRelevantError) {
+  struct Case {
+    int error;
+    int number;
+  } cases[] = {{ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101}, {runtime::kShortWrite, 101},
+               {EIO, 160},    {EROFS, 150},  {ENXIO, 152}};
+  // Each entry's characters and each CR LF is a write of its own, 24 in all.
+  for (int write = 1; write <= 24; ++write) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "write " << write << " errno " << c.error);
+      dir.Write("QELMar.DAT", kOldBytes);
+      runtime::InjectFault(FileStep::kWrite, write, c.error);
+      ExpectFailedSave(monthtest::Save(), c.number, "QELMar.DAT");
+      runtime::ClearFaults();
+    }
+  }
+}
+
+TEST_F(SaveFaults, TheReportNamesWhichCheckFailed) {
+  // The create, an entry's characters, a CR LF and the close are checks of their own.
+  const FileStep steps[] = {FileStep::kCreate, FileStep::kWrite, FileStep::kWrite, FileStep::kSync};
+  const int occurrences[] = {1, 3, 4, 1};
+  std::set<std::string> places;
+  for (int i = 0; i < 4; ++i) {
+    dir.Write("QELMar.DAT", kOldBytes);
+    runtime::InjectFault(steps[i], occurrences[i], EIO);
+    const runtime::Outcome outcome = monthtest::Save();
+    runtime::ClearFaults();
+    ASSERT_EQ(outcome.exitCode, 160);
+    places.insert(monthtest::PlaceOf(outcome.report));
+  }
+  EXPECT_EQ(places.size(), 4u);
+  // The same check gives the same place every time: the entries' writes share one.
+  dir.Write("QELMar.DAT", kOldBytes);
+  runtime::InjectFault(FileStep::kWrite, 11, EIO);
+  const runtime::Outcome eleventh = monthtest::Save();
+  runtime::ClearFaults();
+  dir.Write("QELMar.DAT", kOldBytes);
+  runtime::InjectFault(FileStep::kWrite, 3, EIO);
+  EXPECT_EQ(monthtest::PlaceOf(eleventh.report), monthtest::PlaceOf(monthtest::Save().report));
+}
+
+TEST_F(SaveFaults, AReadOnlyFileByItsModeBitsIsRefusedEvenForRoot) {
+  for (mode_t mode : {0444, 0400, 0555, 0000}) {
+    SCOPED_TRACE(mode);
+    dir.Write("QELMar.DAT", kOldBytes);
+    ASSERT_EQ(chmod("QELMar.DAT", mode), 0);
+    const runtime::Outcome outcome = monthtest::Save();
+    EXPECT_EQ(outcome.exitCode, 5);
+    struct stat info {};
+    ASSERT_EQ(stat("QELMar.DAT", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    ASSERT_EQ(chmod("QELMar.DAT", 0644), 0);
+    ExpectFailedSave(outcome, 5, "QELMar.DAT");
+  }
+}
+
+TEST_F(SaveFaults, ADirectoryOfTheMonthsNameIsAccessDenied) {
+  ASSERT_EQ(mkdir("QELMar.DAT", 0755), 0);
+  ExpectFailedSave(monthtest::Save(), 5, "QELMar.DAT", false);
+  struct stat info {};
+  ASSERT_EQ(stat("QELMar.DAT", &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+TEST_F(SaveFaults, AFullDiskIsDiskFull) {
+  monthtest::SmallDisk disk(dir.Path() + "/disk", 64);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  ASSERT_EQ(chdir((dir.Path() + "/disk").c_str()), 0);
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a file with two links" : "a plain file");
+    dir.Write("disk/QELMar.DAT", kOldBytes);
+    if (linked) {
+      ASSERT_EQ(link("QELMar.DAT", "other"), 0);
+    }
+    disk.Fill("filler");
+    const runtime::Outcome outcome = monthtest::Save();
+    EXPECT_EQ(outcome.exitCode, 101);
+    EXPECT_EQ(outcome.report.substr(0, 25), "Runtime error 101 at 0030");
+    EXPECT_EQ(dir.Read("disk/QELMar.DAT"), kOldBytes);
+    EXPECT_EQ(monthtest::ListOf("."), linked ? "QELMar.DAT filler other" : "QELMar.DAT filler");
+    if (linked) {
+      EXPECT_EQ(dir.Read("disk/other"), kOldBytes);
+    }
+    unlink("filler");
+    unlink("other");
+  }
+  ASSERT_EQ(chdir((dir.Path()).c_str()), 0);
+}
+
+TEST_F(SaveFaults, AReadOnlyFileSystemIsWriteProtected) {
+  monthtest::SmallDisk disk(dir.Path() + "/disk", 64);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  dir.Write("disk/QELMar.DAT", kOldBytes);
+  if (!disk.RemountReadOnly()) GTEST_SKIP() << "cannot make the small tmpfs read-only";
+  ASSERT_EQ(chdir((dir.Path() + "/disk").c_str()), 0);
+  const runtime::Outcome outcome = monthtest::Save();
+  ASSERT_EQ(chdir((dir.Path()).c_str()), 0);
+  EXPECT_EQ(outcome.exitCode, 150);
+  EXPECT_EQ(dir.Read("disk/QELMar.DAT"), kOldBytes);
+  EXPECT_EQ(monthtest::ListOf("disk"), "QELMar.DAT");
+}
+
+// The size limit of the child process, in bytes.
+rlim_t sizeLimit = 0;
+
+TEST_F(SaveFaults, AFileSizeLimitIsDiskFullNotAKill) {
+  // The file is 816 bytes: "NEW CONTENT" CR LF and eleven blank entries. 0 and 13 stop a
+  // write that starts at the limit (the kernel would send SIGXFSZ); the others make a write that
+  // crosses it come back short.
+  for (rlim_t limit : {0, 5, 13, 50, 815}) {
+    SCOPED_TRACE(limit);
+    dir.Write("QELMar.DAT", kOldBytes);
+    sizeLimit = limit;
+    const runtime::Outcome outcome = monthtest::RunInChild(
+        [] {
+          const rlimit size{sizeLimit, sizeLimit};
+          setrlimit(RLIMIT_FSIZE, &size);
+        },
+        [] { monthsheet::SaveMonthFile(); });
+    ExpectFailedSave(outcome, 101, "QELMar.DAT");
+  }
+  // The whole file fits: the limit is no fault.
+  sizeLimit = 816;
+  const runtime::Outcome outcome = monthtest::RunInChild(
+      [] {
+        const rlimit size{sizeLimit, sizeLimit};
+        setrlimit(RLIMIT_FSIZE, &size);
+      },
+      [] { monthsheet::SaveMonthFile(); });
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(dir.Read("QELMar.DAT").size(), 816u);
+}
+
+TEST_F(SaveFaults, NoFreeFileHandleIsTooManyOpenFiles) {
+  dir.Write("QELMar.DAT", kOldBytes);
+  const runtime::Outcome outcome = monthtest::RunInChild(
+      [] {
+        int lowestFree = 0;
+        while (fcntl(lowestFree, F_GETFD) != -1) ++lowestFree;
+        const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+        setrlimit(RLIMIT_NOFILE, &limit);
+      },
+      [] { monthsheet::SaveMonthFile(); });
+  ExpectFailedSave(outcome, 4, "QELMar.DAT");
+}
+
+TEST_F(SaveFaults, ADirectoryWithoutWritePermissionIsAccessDenied) {
+  ASSERT_EQ(mkdir("locked", 0755), 0);
+  dir.Write("locked/QELMar.DAT", kOldBytes);
+  ASSERT_EQ(chmod("locked/QELMar.DAT", 0666), 0);  // the file itself may be written
+  runtime::Outcome outcome;
+  if (geteuid() == 0) {
+    // Root may write any directory: the save runs as an ordinary user in a child.
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chdir("locked"), 0);
+    outcome = monthtest::RunInChild(
+        [] {
+          if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+        },
+        [] { monthsheet::SaveMonthFile(); });
+  } else {
+    ASSERT_EQ(chmod("locked", 0555), 0);
+    ASSERT_EQ(chdir("locked"), 0);
+    outcome = monthtest::Save();
+  }
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+  chmod("locked", 0755);
+  if (outcome.exitCode == 99) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(outcome.exitCode, 5);
+  EXPECT_EQ(dir.Read("locked/QELMar.DAT"), kOldBytes);
+  EXPECT_EQ(monthtest::ListOf("locked"), "QELMar.DAT");
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The terminal front end: both programs on the user's terminal. Attach opens the controlling
+// terminal and installs the front end; the terminal is taken (raw mode, the alternate screen)
+// when the program first shows its screen and given back at every end, normal or not.
+namespace console::terminal {
+
+// Opens the controlling terminal (standard input and output may be redirected) and installs
+// the terminal front end with console::UseBackend. With no terminal at all, writes a one-line
+// message to standard error and returns false.
+bool Attach();
+
+}  // namespace console::terminal

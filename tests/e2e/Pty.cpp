@@ -1,0 +1,180 @@
+#include "tests/e2e/Pty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace e2e {
+namespace {
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+std::string Describe(const Exit& e) {
+  if (e.signal != 0) return "killed by signal " + std::to_string(e.signal);
+  if (e.code < 0) return "still running";
+  return "exit code " + std::to_string(e.code);
+}
+
+PtySession::PtySession(const std::string& program, Options options)
+    : answer_(options.answerQueries), screen_(options.columns, options.rows) {
+  screen_.OnAnswer([this](std::string_view answer) {
+    if (answer_) Send(answer);
+  });
+  if (!options.before.empty()) screen_.Feed(options.before);
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(options.columns);
+  ws.ws_row = static_cast<unsigned short>(options.rows);
+  pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  if (pid_ == 0) {
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
+      _exit(120);
+    }
+    for (const auto& [name, value] : options.environment) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+    if (!options.stdoutFile.empty()) {
+      const int fd = open(options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(121);
+      close(fd);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (auto& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtySession::~PtySession() {
+  if (!reaped_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+void PtySession::Send(std::string_view bytes) {
+  std::size_t done = 0;
+  const long long give_up = NowMs() + 2000;
+  while (done < bytes.size() && master_ >= 0) {
+    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR) && NowMs() < give_up) {
+      Pump(1);  // the program is busy; let its output drain
+    } else {
+      return;  // the program has gone
+    }
+  }
+}
+
+void PtySession::Feed(std::string_view bytes) {
+  output_.append(bytes);
+  screen_.Feed(bytes);
+}
+
+void PtySession::Pump(int ms) {
+  const long long end = NowMs() + ms;
+  for (;;) {
+    char buf[8192];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+      Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      continue;
+    }
+    const long long left = end - NowMs();
+    if (left <= 0) return;
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return;  // EIO: the program has gone
+    pollfd p{master_, POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left));
+    if (p.revents & (POLLHUP | POLLERR) && !(p.revents & POLLIN)) return;
+  }
+}
+
+bool PtySession::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  const long long end = NowMs() + timeoutMs;
+  for (;;) {
+    Pump(0);
+    if (condition()) return true;
+    const long long left = end - NowMs();
+    if (left <= 0) return false;
+    Pump(static_cast<int>(std::min<long long>(left, 10)));
+  }
+}
+
+bool PtySession::WaitQuiet(int quietMs, int timeoutMs) {
+  const long long end = NowMs() + timeoutMs;
+  std::size_t seen = output_.size();
+  long long quietSince = NowMs();
+  while (NowMs() < end) {
+    Pump(5);
+    if (output_.size() != seen) {
+      seen = output_.size();
+      quietSince = NowMs();
+    } else if (NowMs() - quietSince >= quietMs) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void PtySession::Resize(int columns, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(columns);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  screen_.Resize(columns, rows);
+  ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH to the foreground group
+}
+
+void PtySession::Signal(int sig) {
+  if (!reaped_) kill(pid_, sig);
+}
+
+bool PtySession::Running() {
+  if (reaped_) return false;
+  const pid_t r = waitpid(pid_, &status_, WNOHANG);
+  if (r == pid_) reaped_ = true;
+  return !reaped_;
+}
+
+Exit PtySession::WaitExit(int timeoutMs) {
+  const long long end = NowMs() + timeoutMs;
+  while (Running()) {
+    if (NowMs() >= end) return Exit{};
+    Pump(10);
+  }
+  Pump(0);
+  if (WIFEXITED(status_)) return Exit{WEXITSTATUS(status_), 0};
+  if (WIFSIGNALED(status_)) return Exit{-1, WTERMSIG(status_)};
+  return Exit{};
+}
+
+bool PtySession::TerminalModes(termios& modes) const {
+  return tcgetattr(master_, &modes) == 0;
+}
+
+}  // namespace e2e

@@ -1,0 +1,38 @@
+#pragma once
+// The picture for terminals without pixel graphics: the drawn part of the framebuffer, reduced
+// by the smallest whole number that makes it fit the window, drawn with half-block or sextant
+// characters in the picture's colours; where the reduced picture would make the drawn text too
+// small to read, each drawn text as terminal text at its place and in its colour instead.
+#include <string>
+#include <vector>
+
+#include "console/Backend.h"
+#include "graphics/Framebuffer.h"
+#include "graphics/Graph.h"
+#include "graphics/Picture.h"
+
+namespace graphics {
+
+// Reduced capitals shorter than this many sub-cell pixels cannot be read.
+inline constexpr int kLegibleCapitals = 7;
+
+struct Crop {
+  int left = 0, top = 0, width = 0, height = 0;  // empty when nothing was drawn
+};
+// The smallest rectangle holding every pixel that is not the background.
+Crop DrawnPart(const IndexedImage& image);
+
+// The whole-number reduction of the drawn part for a cell grid of `perCellX` x `perCellY`
+// sub-cell pixels; 0 when it does not fit at any reduction.
+int Reduction(const Crop& crop, const console::DisplayInfo& display, int perCellX, int perCellY);
+
+// How the cell picture shows: as blocks (half blocks or sextants) or as text.
+enum class CellKind { kHalfBlocks, kSextants, kText };
+CellKind ChooseCellKind(const IndexedImage& image, const std::vector<DrawnText>& texts,
+                        const console::DisplayInfo& display);
+
+std::string EncodeCellPicture(const IndexedImage& image, const Palette& colours,
+                              const std::vector<DrawnText>& texts,
+                              const console::DisplayInfo& display);
+
+}  // namespace graphics

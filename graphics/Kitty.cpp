@@ -1,0 +1,48 @@
+#include "graphics/Kitty.h"
+
+#include "graphics/Deflate.h"
+#include "graphics/Fit.h"
+
+namespace graphics {
+
+std::string RgbBytes(const IndexedImage& image, const Palette& colours) {
+  std::string rgb;
+  rgb.reserve(static_cast<std::size_t>(image.width) * image.height * 3);
+  for (std::uint8_t index : image.pixels) {
+    const Rgb& c = kColourRgb[colours[index & 15]];
+    rgb += static_cast<char>(c.r);
+    rgb += static_cast<char>(c.g);
+    rgb += static_cast<char>(c.b);
+  }
+  return rgb;
+}
+
+std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
+                        const console::DisplayInfo& display) {
+  std::string rgb = RgbBytes(image, colours);
+  const int distances[] = {3, image.width * 3};
+  std::string data = Base64(ZlibCompress(
+      std::span(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), distances));
+  int cw = CellWidthPx(display), ch = CellHeightPx(display);
+  Size fit =
+      FitInto(image.width, image.height, display.columns * cw, std::max(display.rows - 1, 1) * ch);
+  int columns = std::max(fit.width / cw, 1);
+  int rows = std::max(fit.height / ch, 1);
+  std::string out = "\x1b_Ga=d,d=A,q=2\x1b\\\x1b[H";
+  for (std::size_t at = 0; at < data.size() || at == 0; at += kKittyChunk) {
+    bool more = at + kKittyChunk < data.size();
+    out += "\x1b_G";
+    if (at == 0) {
+      out += "a=T,f=24,o=z,i=1,q=2,C=1,s=" + std::to_string(image.width) +
+             ",v=" + std::to_string(image.height) + ",c=" + std::to_string(columns) +
+             ",r=" + std::to_string(rows) + ",";
+    }
+    if (at != 0) out += "q=2,";
+    out += more ? "m=1;" : "m=0;";
+    out += data.substr(at, kKittyChunk);
+    out += "\x1b\\";
+  }
+  return out;
+}
+
+}  // namespace graphics

@@ -1,0 +1,20 @@
+#pragma once
+// Our sixel encoder: the sixteen colours as the palette, the image in bands of six rows, each
+// colour of a band as one line of sixel characters with runs of four or more written as counts.
+#include <string>
+
+#include "console/Backend.h"
+#include "graphics/Framebuffer.h"
+#include "graphics/Picture.h"
+
+namespace graphics {
+
+// The whole image, pixel for pixel, as one sixel sequence (DCS ... ST).
+std::string EncodeSixel(const IndexedImage& image, const Palette& colours);
+
+// The image scaled to fit the window (below its last row, so the terminal never scrolls), as a
+// sixel sequence written at the top-left corner.
+std::string EncodeSixelPicture(const IndexedImage& image, const Palette& colours,
+                               const console::DisplayInfo& display);
+
+}  // namespace graphics

@@ -1,0 +1,23 @@
+#include "setup/Program.h"
+
+#include "console/Console.h"
+#include "graphics/Graph.h"
+#include "runtime/Arena.h"
+#include "setup/AdapterQuestion.h"
+#include "setup/GraphicsStart.h"
+
+namespace setup {
+
+void Program() {
+  runtime::InitArena(kArenaBudget);
+  AdapterCode = 0;  // as a fresh process finds it
+  console::StartConsole();
+  graphics::MakeGraphicsReady();
+  RegisterDrivers();
+  RegisterFonts();
+  StartGraphics(0);
+  AskAdapter();
+  graphics::LeaveGraphics();
+}
+
+}  // namespace setup

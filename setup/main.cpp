@@ -1,0 +1,10 @@
+// setup: asks which display adapter the machine has and writes the answer to qel.ini. The
+// command line is not looked at.
+#include "console/terminal/Terminal.h"
+#include "runtime/ProgramEnd.h"
+#include "setup/Program.h"
+
+int main() {
+  if (!console::terminal::Attach()) return 1;
+  return runtime::Main(setup::Program);
+}

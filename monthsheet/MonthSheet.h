@@ -25,10 +25,13 @@ void InitSheet();
 // Builds MonthFileName from SelectedMonth and clears FileLoaded.
 void BuildMonthFileName();
 // Reads the month file into Entries if it can be opened; a read failure after the open is a
-// run-time error.
+// run-time error. The file is MonthFileName in the current directory or, when that name is
+// absent, a name there that differs from it only in letter case (runtime::FindIgnoringCase).
+// A directory of that name, like an absent file, cannot be opened: the sheet stays as it is.
 void LoadMonthFile();
-// Writes the twelve entries to the month file, replacing it safely; a failure is a run-time
-// error and leaves the old file as it was.
+// Writes the twelve entries to the month file, each followed by CR LF, replacing it safely
+// (runtime::BeginReplace); a failure is a run-time error and leaves the old file as it was.
+// The name is looked up in any letter case again right before the save.
 void SaveMonthFile();
 
 }  // namespace monthsheet

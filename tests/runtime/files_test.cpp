@@ -160,8 +160,9 @@ TEST_F(Files, AnExistingFileKeepsItsModeAndOwner) {
       ASSERT_EQ(chown("QELMar.DAT", 1234, 5678), 0);
     }
     ASSERT_EQ(Replace("QELMar.DAT", {"new", " bytes"}), 0);
-    EXPECT_EQ(dir.Read("QELMar.DAT"), "new bytes");
     EXPECT_EQ(ModeOf("QELMar.DAT") & 07777, mode);
+    ASSERT_EQ(chmod("QELMar.DAT", 0600), 0);  // so that an ordinary user may read it back
+    EXPECT_EQ(dir.Read("QELMar.DAT"), "new bytes");
     if (root) {
       EXPECT_EQ(StatOf("QELMar.DAT").st_uid, 1234u);
       EXPECT_EQ(StatOf("QELMar.DAT").st_gid, 5678u);

@@ -160,7 +160,7 @@ int FollowLinks(std::string_view name, std::string& resolved) {
 // Ends a replacement in failure: the temporary file goes, the old file was never touched.
 int Fail(Replacement& file, int number) {
   if (file.fd >= 0) {
-    CloseFile(FileStep::kClose, file.fd);
+    close(file.fd);
     file.fd = -1;
   }
   if (!file.temporary.empty()) {
@@ -209,7 +209,7 @@ int CopyIntoOriginal(Replacement& file) {
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       const int err = errno;
-      CloseFile(FileStep::kClose, fd);
+      close(fd);
       return FailWith(file, err, file.target);
     }
     if (count == 0) break;
@@ -225,7 +225,7 @@ int CopyIntoOriginal(Replacement& file) {
     } while (reserved != 0 && errno == EINTR);
     if (reserved != 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
       const int err = errno;
-      CloseFile(FileStep::kClose, fd);
+      close(fd);
       return FailWith(file, err, file.target);
     }
   }
@@ -255,7 +255,7 @@ int CopyIntoOriginal(Replacement& file) {
       done += static_cast<std::size_t>(count);
     }
     if (ftruncate(fd, static_cast<off_t>(old.size())) == 0) fsync(fd);
-    CloseFile(FileStep::kClose, fd);
+    close(fd);
     return FailWith(file, err, file.target);
   }
   if (CloseFile(FileStep::kClose, fd) != 0) return FailWith(file, errno, file.target);

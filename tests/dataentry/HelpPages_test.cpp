@@ -1,0 +1,83 @@
+// The editor's help page (the selector's is tested with the selector).
+#include "dataentry/HelpPages.h"
+
+#include <string>
+
+#include "Harness.h"
+#include "console/Console.h"
+#include "dataentry/EntryEditor.h"
+#include "dataentry/SheetDisplay.h"
+#include "popup/WindowStack.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+using console::headless::Dump;
+using console::headless::ScriptExhausted;
+using qeltest::Ext;
+
+class EditorHelpPage : public qeltest::DataentryTest {
+ protected:
+  void Edit(const std::string& keys) {
+    h->Keys(keys);
+    for (std::size_t i = 0; i <= keys.size(); ++i) dataentry::EditPass();
+    EXPECT_EQ(h->KeysLeft(), 0u);
+  }
+};
+
+// The page is on screen while it waits; here it waits for the key the script no longer has.
+TEST_F(EditorHelpPage, Screen) {
+  StartSheet();
+  dataentry::StartEditSheet();
+  Edit("note" + Ext(80));
+  h->Keys(Ext(59));
+  EXPECT_THROW(dataentry::EditPass(), ScriptExhausted);
+  testsupport::ExpectMatchesFixture(Dump(), "dataentry/fixtures/editor_help.txt");
+}
+
+// Only a byte of 32 closes it (Space, or Alt+D's second byte); then the sheet, the attribute and
+// the cursor are as before, and the editor's own key byte was not used for the page's keys.
+TEST_F(EditorHelpPage, ClosesOnlyOn32AndGivesEverythingBack) {
+  for (const std::string& close : {std::string(" "), Ext(32)}) {
+    StartSheet();
+    dataentry::StartEditSheet();
+    Edit("note" + Ext(80));
+    const std::string before = Dump();
+    h->Keys(Ext(59))
+        .Keys(
+            "\r\x1b"
+            "ab")
+        .Keys(Ext(72))
+        .Keys(Ext(59))
+        .Keys(Ext(60))
+        .Keys(close);
+    dataentry::EditPass();
+    EXPECT_EQ(h->KeysLeft(), 0u);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(dataentry::PendingKey, 1);
+    EXPECT_EQ(dataentry::EditorHelpKey, 32);
+    EXPECT_EQ(dataentry::CursorX, 8);
+    EXPECT_EQ(dataentry::CursorY, 12);
+    EXPECT_EQ(console::TextAttr, 0x1F);
+    EXPECT_EQ(popup::WindowCount, 1);
+  }
+}
+
+// F1 right after closing opens the same page again.
+TEST_F(EditorHelpPage, OpensAgain) {
+  StartSheet();
+  dataentry::StartEditSheet();
+  Edit("note" + Ext(80));
+  h->Keys(Ext(59));
+  EXPECT_THROW(dataentry::EditPass(), ScriptExhausted);
+  const std::string page = Dump();
+
+  StartSheet();
+  dataentry::StartEditSheet();
+  Edit("note" + Ext(80) + Ext(59) + " ");
+  h->Keys(Ext(59));
+  EXPECT_THROW(dataentry::EditPass(), ScriptExhausted);
+  EXPECT_EQ(Dump(), page);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The setup program run headless: the keys the question takes, the qel.ini they leave, and the
+// ends where nothing is written.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/Graph.h"
+#include "setup/AdapterQuestion.h"
+#include "setup/GraphicsStart.h"
+#include "setup/Program.h"
+#include "tests/setup/SetupRun.h"
+
+namespace {
+
+using console::headless::Headless;
+
+class Setup : public ::testing::Test {
+ protected:
+  void TearDown() override { graphics::PretendNoAdapter(false); }
+
+  // Runs setup with the keys the script gives.
+  runtime::Outcome RunWith(const std::function<void(Headless&)>& script) {
+    Headless& keys = console::headless::InstallHeadless();
+    headless = &keys;
+    script(keys);
+    return runtime::Run(setup::Program);
+  }
+
+  testsupport::TempDir dir;
+  Headless* headless = nullptr;
+};
+
+struct KeyCase {
+  const char* what;
+  std::function<void(Headless&)> keys;
+  const char* ini;
+};
+
+const KeyCase kKeyCases[] = {
+    {"1 Hercules", [](Headless& h) { h.Keys("1"); }, "1"},
+    {"2 CGA", [](Headless& h) { h.Keys("2"); }, "2"},
+    {"3 EGA", [](Headless& h) { h.Keys("3"); }, "3"},
+    {"4 VGA", [](Headless& h) { h.Keys("4"); }, "4"},
+    {"Esc", [](Headless& h) { h.Key(27); }, "0"},
+    {"ignored keys first", [](Headless& h) { h.Keys("\r 0569aZ\b\t").Key(1).Key(255).Keys("3"); },
+     "3"},
+    {"F1 ignored", [](Headless& h) { h.Extended(59).Keys("4"); }, "4"},
+    {"F10 ignored", [](Headless& h) { h.Extended(68).Key(27); }, "0"},
+    {"cursor keys ignored", [](Headless& h) { h.Extended(72).Extended(80).Keys("1"); }, "1"},
+    {"Alt+M, scan code 50, answers 2", [](Headless& h) { h.Extended(50); }, "2"},
+    {"Alt+], scan code 27, answers like Esc", [](Headless& h) { h.Extended(27).Keys("4"); }, "0"},
+    {"only the first answer counts", [](Headless& h) { h.Keys("21"); }, "2"},
+};
+
+TEST_F(Setup, KeysAndTheQelIniTheyLeave) {
+  for (const KeyCase& c : kKeyCases) {
+    runtime::Outcome outcome = RunWith(c.keys);
+    EXPECT_EQ(outcome.exitCode, 0) << c.what;
+    EXPECT_EQ(outcome.report, "") << c.what;
+    EXPECT_EQ(dir.Read("qel.ini"), c.ini) << c.what;
+    EXPECT_EQ(dir.List(), "qel.ini") << c.what << ": nothing else left in the directory";
+    EXPECT_FALSE(graphics::GraphicsActive()) << c.what;
+    EXPECT_TRUE(headless->GivenBack()) << c.what;
+    EXPECT_EQ(headless->Picture(), nullptr) << c.what;
+    EXPECT_EQ(setuptest::WrittenRows(), "") << c.what << ": nothing on the text screen";
+  }
+}
+
+TEST_F(Setup, AnExistingQelIniIsReplacedWhole) {
+  dir.Write("qel.ini", std::string(5000, 'x') + "\r\n\x1a");
+  runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("3"); });
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(dir.Read("qel.ini"), "3");
+}
+
+TEST_F(Setup, TwoRunsInARow) {
+  EXPECT_EQ(RunWith([](Headless& h) { h.Keys("4"); }).exitCode, 0);
+  EXPECT_EQ(dir.Read("qel.ini"), "4");
+  EXPECT_EQ(RunWith([](Headless& h) { h.Key(27); }).exitCode, 0);
+  EXPECT_EQ(dir.Read("qel.ini"), "0") << "AdapterCode starts at 0 in every run";
+}
+
+TEST_F(Setup, CtrlCInTheKeyLoopWritesNoFile) {
+  runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("x").Break().Keys("3"); });
+  EXPECT_EQ(outcome.exitCode, 255);
+  EXPECT_EQ(outcome.report, "");
+  EXPECT_FALSE(dir.Exists("qel.ini"));
+  EXPECT_EQ(dir.List(), "");
+  EXPECT_TRUE(graphics::GraphicsActive()) << "graphics mode is not left";
+  EXPECT_TRUE(headless->GivenBack()) << "the terminal is";
+}
+
+TEST_F(Setup, CtrlCLeavesAnOldQelIniAlone) {
+  dir.Write("qel.ini", "2");
+  EXPECT_EQ(RunWith([](Headless& h) { h.Break(); }).exitCode, 255);
+  EXPECT_EQ(dir.Read("qel.ini"), "2");
+}
+
+// A mounted tmpfs of a few pages for as long as it lives.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& path) : path_(path) {
+    std::filesystem::create_directory(path);
+    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
+    if (!mounted_) why_ = std::strerror(errno);
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  const std::string& Why() const { return why_; }
+  // Fills what is left of the disk.
+  void Fill() {
+    std::ofstream filler(path_ + "/filler", std::ios::binary);
+    std::string block(512, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+    std::ofstream last(path_ + "/filler2", std::ios::binary);
+    while (last.put('f')) last.flush();
+  }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+// The answer was given; writing qel.ini failed: the report, its number, the old file whole.
+void ExpectFailedWrite(const runtime::Outcome& outcome, int number) {
+  EXPECT_EQ(outcome.exitCode, number);
+  char head[32];
+  std::snprintf(head, sizeof head, "Runtime error %03d at ", number);
+  EXPECT_EQ(outcome.report.rfind(head, 0), 0u) << outcome.report;
+  EXPECT_TRUE(graphics::GraphicsActive()) << "graphics mode is not left first";
+}
+
+TEST_F(Setup, AReadOnlyQelIniIsError5AndUnchanged) {
+  dir.Write("qel.ini", "1");
+  ASSERT_EQ(chmod("qel.ini", 0444), 0);
+  runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("3"); });
+  ExpectFailedWrite(outcome, 5);
+  EXPECT_EQ(dir.Read("qel.ini"), "1");
+  EXPECT_EQ(dir.List(), "qel.ini");
+  EXPECT_TRUE(headless->GivenBack());
+}
+
+TEST_F(Setup, ADirectoryNamedQelIniIsError5) {
+  ASSERT_EQ(mkdir("qel.ini", 0755), 0);
+  runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("2"); });
+  ExpectFailedWrite(outcome, 5);
+  EXPECT_TRUE(std::filesystem::is_directory("qel.ini"));
+  EXPECT_EQ(dir.List(), "qel.ini");
+}
+
+TEST_F(Setup, AFullDiskIsError101AndTheOldQelIniStaysWhole) {
+  SmallDisk disk(dir.Path() + "/disk");
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.Why();
+  ASSERT_EQ(chdir("disk"), 0);
+  { std::ofstream("qel.ini") << "4"; }
+  disk.Fill();
+  runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("1"); });
+  std::ifstream in("qel.ini");
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(chdir(".."), 0);
+  ExpectFailedWrite(outcome, 101);
+  EXPECT_EQ(content, "4");
+}
+
+TEST_F(Setup, AFileSizeLimitIsError101AndTheOldQelIniStaysWhole) {
+  dir.Write("qel.ini", "4");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit none = saved;
+  none.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("1"); });
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  ExpectFailedWrite(outcome, 101);
+  EXPECT_EQ(dir.Read("qel.ini"), "4");
+  EXPECT_EQ(dir.List(), "qel.ini");
+}
+
+TEST_F(Setup, NoFreeFileHandleIsError4) {
+  dir.Write("qel.ini", "3");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  int lowest = dup(0);
+  ASSERT_GE(lowest, 0);
+  close(lowest);
+  rlimit few = saved;
+  few.rlim_cur = static_cast<rlim_t>(lowest);
+  Headless& keys = console::headless::InstallHeadless();
+  keys.Keys("2");
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  runtime::Outcome outcome = runtime::Run(setup::Program);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ExpectFailedWrite(outcome, 4);
+  EXPECT_EQ(dir.Read("qel.ini"), "3");
+}
+
+// A copy of an image with one byte changed, so that registration refuses it.
+std::vector<std::uint8_t> Spoiled(std::span<const std::uint8_t> image) {
+  std::vector<std::uint8_t> bytes(image.begin(), image.end());
+  bytes[bytes.size() - 1] ^= 0x55;
+  return bytes;
+}
+
+TEST_F(Setup, ARefusedImageIsReportedByName) {
+  struct Case {
+    setup::ImageEntry* entry;
+    const char* report;
+  };
+  const Case cases[] = {
+      {&setup::DriverImages[0], "AT&T : Invalid device driver file ()"},
+      {&setup::DriverImages[3], "HERC : Invalid device driver file ()"},
+      {&setup::DriverImages[4], "PC-3270 : Invalid device driver file ()"},
+      {&setup::FontImages[0], "Gothic : Invalid font file ()"},
+      {&setup::FontImages[2], "Small : Invalid font file ()"},
+      {&setup::FontImages[3], "Triplex : Invalid font file ()"},
+  };
+  for (const Case& c : cases) {
+    std::span<const std::uint8_t> good = c.entry->image;
+    std::vector<std::uint8_t> bad = Spoiled(good);
+    c.entry->image = bad;
+    runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("3"); });
+    c.entry->image = good;
+    EXPECT_EQ(outcome.exitCode, 1) << c.report;
+    EXPECT_EQ(outcome.report, "") << c.report;
+    // A new line first, then the report line, CR LF after it.
+    EXPECT_EQ(setuptest::WrittenRows(),
+              std::string("2: ") + c.report + std::string(80 - std::strlen(c.report), ' ') + "\n");
+    EXPECT_EQ(console::headless::CursorRow(), 3) << c.report;
+    EXPECT_EQ(console::headless::CursorColumn(), 1) << c.report;
+    EXPECT_FALSE(dir.Exists("qel.ini")) << c.report;
+    EXPECT_FALSE(graphics::GraphicsActive()) << c.report;
+    EXPECT_EQ(headless->KeysLeft(), 1u) << "no key was read";
+    EXPECT_TRUE(headless->GivenBack());
+  }
+}
+
+// The first image refused decides: nothing after it is registered.
+TEST_F(Setup, NothingAfterARefusedDriverIsRegistered) {
+  std::span<const std::uint8_t> good = setup::DriverImages[2].image;
+  std::vector<std::uint8_t> bad = Spoiled(good);
+  setup::DriverImages[2].image = bad;
+  runtime::Outcome outcome = RunWith([](Headless&) {});
+  setup::DriverImages[2].image = good;
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(console::headless::TextAt(1, 2, 36), "EGA/VGA : Invalid device driver file");
+  // The Hercules driver and the fonts were never registered, so graphics cannot use them.
+  std::int16_t driver = graphics::kHercMono, mode = 0;
+  graphics::InitGraph(driver, mode, "");
+  EXPECT_EQ(driver, graphics::kDriverNotRegistered);
+  EXPECT_EQ(graphics::RegisterFontImage(setup::FontImages[0].image), graphics::kGothicFont);
+}
+
+TEST_F(Setup, NoSupportedAdapterEndsWithTheMessageAndExitCode1) {
+  graphics::PretendNoAdapter(true);
+  runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("3"); });
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.report, "");
+  EXPECT_EQ(console::headless::TextAt(1, 1, 51),
+            "BGI Error: Graphics not initialized (use InitGraph)");
+  EXPECT_EQ(console::headless::CursorRow(), 2);
+  EXPECT_EQ(console::headless::CursorColumn(), 1);
+  EXPECT_EQ(headless->KeysLeft(), 1u) << "the question is never asked";
+  EXPECT_FALSE(dir.Exists("qel.ini"));
+  EXPECT_EQ(dir.List(), "");
+  EXPECT_TRUE(headless->GivenBack());
+}
+
+TEST_F(Setup, AllNineImagesRegisterWithNothingOnTheTextScreen) {
+  Headless& keys = console::headless::InstallHeadless();
+  keys.Break();
+  runtime::Outcome outcome = runtime::Run(setup::Program);
+  EXPECT_EQ(outcome.exitCode, 255);
+  EXPECT_NE(keys.Picture(), nullptr) << "graphics was started";
+  // The break's "^C" is the only thing on the text screen.
+  EXPECT_EQ(console::headless::TextAt(1, 1, 2), "^C");
+  EXPECT_EQ(console::headless::TextAt(3, 1, 78), std::string(78, ' '));
+  EXPECT_EQ(console::headless::CursorRow(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// The real dataentry in a pseudo-terminal of 80 x 25, read through a terminal emulator: the main
+// screen cell by cell with its colours and the cursor in every colour mode, every way out giving
+// the terminal back with the right exit code, the notice of a small terminal, a terminal that
+// never answers, a resize, redirected output, and no terminal at all.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "console/CodePage437.h"
+#include "console/ScreenMemory.h"
+#include "console/headless/Headless.h"
+#include "console/terminal/Writer.h"
+#include "dataentry/Program.h"
+#include "runtime/ProgramEnd.h"
+#include "tests/e2e/Pty.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using console::kColumns;
+using console::kRows;
+using console::terminal::ColourMode;
+using e2e::Exit;
+using e2e::PtySession;
+
+const std::string kProgram = QEL_DATAENTRY;
+
+// The screen dataentry shows at its first wait for a key, as the headless console holds it.
+struct Expected {
+  std::array<std::uint8_t, console::kScreenBytes> cells{};
+  int cursorColumn = 0, cursorRow = 0;
+};
+
+// The headless front end, keeping the screen of the program's first wait.
+class FirstShow : public console::headless::Headless {
+ public:
+  explicit FirstShow(bool colours, Expected& into) : Headless(colours), into_(into) {}
+  void Show() override {
+    if (!taken_) {
+      taken_ = true;
+      std::memcpy(into_.cells.data(), console::ScreenMemory(), into_.cells.size());
+      into_.cursorColumn = console::CursorScreenColumn();
+      into_.cursorRow = console::CursorScreenRow();
+    }
+    Headless::Show();
+  }
+
+ private:
+  Expected& into_;
+  bool taken_ = false;
+};
+
+Expected HeadlessFirstScreen(bool colours) {
+  testsupport::TempDir dir;
+  Expected e;
+  auto front = std::make_unique<FirstShow>(colours, e);
+  front->Key(27);
+  console::UseBackend(std::move(front));
+  runtime::Run(dataentry::Program);
+  return e;
+}
+
+// The main screen has shown once the date bar and the bottom frame row are there.
+bool MainScreenShown(PtySession& s, int originColumn = 1, int originRow = 1) {
+  const auto& vt = s.Screen();
+  return vt.AltScreen() && vt.Cell(originColumn, originRow + kRows - 1).ch == U'\u255A' &&
+         vt.Text(originColumn, originRow, kColumns).find("QEL") != std::string::npos;
+}
+
+struct Mode {
+  const char* name;
+  const char* term;
+  const char* colorterm;
+  ColourMode colours;
+};
+
+std::uint32_t Rgb(const e2e::VtScreen& vt, int pc, ColourMode colours) {
+  using console::terminal::AnsiColour;
+  switch (colours) {
+    case ColourMode::kTrueColour:
+      return console::terminal::kPcRgb[pc];
+    case ColourMode::kIndexed256:
+      return vt.Palette(console::terminal::kPcIndex256[pc]);
+    case ColourMode::kAnsi16:
+      return vt.Palette((pc & 8) + AnsiColour(pc & 7));
+    default:
+      return vt.Palette(AnsiColour(pc & 7));
+  }
+}
+
+void ExpectScreen(const e2e::VtScreen& vt, const Expected& e, ColourMode colours, int originColumn,
+                  int originRow) {
+  int wrong = 0;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const std::size_t at = console::CellOffset(column, row);
+      const std::uint8_t ch = e.cells[at];
+      const std::uint8_t attr = e.cells[at + 1];
+      const auto cell = vt.Cell(originColumn + column - 1, originRow + row - 1);
+      bool ok = cell.ch == console::Cp437Glyph(ch) && cell.blink == bool(attr & 0x80);
+      if (colours == ColourMode::kMonochrome) {
+        const bool reverse = (attr & 0x77) == 0x70;
+        ok = ok && cell.reverse == reverse && cell.bold == (!reverse && (attr & 8)) &&
+             cell.underline == (!reverse && (attr & 7) == 1);
+      } else {
+        ok = ok && cell.fg == Rgb(vt, attr & 15, colours) &&
+             cell.bg == Rgb(vt, (attr >> 4) & 7, colours);
+      }
+      if (!ok && ++wrong <= 5) {
+        ADD_FAILURE() << "cell " << column << "," << row << ": expected byte " << int(ch)
+                      << " attr " << std::hex << int(attr) << ", shows U+" << int(cell.ch) << " fg "
+                      << cell.fg << " bg " << cell.bg << std::dec;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(vt.CursorColumn(), originColumn + e.cursorColumn - 1);
+  EXPECT_EQ(vt.CursorRow(), originRow + e.cursorRow - 1);
+  EXPECT_TRUE(vt.CursorVisible());
+}
+
+PtySession::Options InDirectory(const testsupport::TempDir& dir) {
+  PtySession::Options o;
+  o.workingDirectory = dir.Path();
+  return o;
+}
+
+class MainScreen : public ::testing::TestWithParam<Mode> {};
+
+TEST_P(MainScreen, CellByCellWithColoursAndCursor) {
+  const Mode& mode = GetParam();
+  const Expected expected = HeadlessFirstScreen(mode.colours != ColourMode::kMonochrome);
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.environment["TERM"] = mode.term;
+  options.environment["COLORTERM"] = mode.colorterm;
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); })) << s.Screen().Row(1);
+  s.WaitQuiet(50);
+  ExpectScreen(s.Screen(), expected, mode.colours, 1, 1);
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MainScreen,
+    ::testing::Values(Mode{"truecolour", "xterm-256color", "truecolor", ColourMode::kTrueColour},
+                      Mode{"indexed", "xterm-256color", "", ColourMode::kIndexed256},
+                      Mode{"ansi16", "xterm-16color", "", ColourMode::kAnsi16},
+                      Mode{"ansi8", "xterm", "", ColourMode::kAnsi8},
+                      Mode{"monochrome", "vt100", "", ColourMode::kMonochrome}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The modes of a fresh pseudo-terminal: what the program found and must leave.
+termios FreshModes() {
+  int master = -1, slave = -1;
+  termios modes{};
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    tcgetattr(slave, &modes);
+    close(master);
+    close(slave);
+  }
+  return modes;
+}
+
+const char kShellScreen[] = "$ ls\r\nQELJan.DAT  notes.txt\r\n$ dataentry";
+
+// The terminal as the shell had it: its screen back, the cursor shown where it was, autowrap on,
+// the terminal's modes as before.
+void ExpectGivenBack(PtySession& s) {
+  auto& vt = s.Screen();
+  EXPECT_FALSE(vt.AltScreen());
+  EXPECT_TRUE(vt.CursorVisible());
+  EXPECT_EQ(vt.Text(1, 1, 4), "$ ls");
+  EXPECT_EQ(vt.Text(1, 2, 21), "QELJan.DAT  notes.txt");
+  EXPECT_EQ(vt.Text(1, 3, 11), "$ dataentry");
+  EXPECT_EQ(vt.CursorRow(), 3);
+  EXPECT_EQ(vt.CursorColumn(), 12);
+  const auto cell = vt.Cell(1, 1);
+  EXPECT_TRUE(cell.fgDefault && cell.bgDefault && !cell.blink);
+  // Autowrap is on again: a long line goes on in the next row.
+  vt.Feed("\r\n" + std::string(85, 'w'));
+  EXPECT_EQ(vt.Text(1, 5, 5), "wwwww");
+  termios now{};
+  ASSERT_TRUE(s.TerminalModes(now));
+  const termios fresh = FreshModes();
+  EXPECT_EQ(now.c_lflag, fresh.c_lflag);
+  EXPECT_EQ(now.c_iflag, fresh.c_iflag);
+  EXPECT_EQ(now.c_oflag, fresh.c_oflag);
+  EXPECT_EQ(now.c_cflag, fresh.c_cflag);
+  // The pen is reset: the shell's next text comes in its default colours.
+  vt.Feed("x");
+  EXPECT_TRUE(vt.Cell(6, 5).fgDefault);
+}
+
+struct WayOut {
+  const char* name;
+  std::string keys;  // sent to the program
+  int signal;        // or this signal
+  Exit exit;
+};
+
+class WaysOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(WaysOut, GiveTheTerminalBackWithTheExitCode) {
+  const WayOut& way = GetParam();
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.before = kShellScreen;
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));
+  if (!way.keys.empty()) s.Send(way.keys);
+  if (way.signal != 0) s.Signal(way.signal);
+  EXPECT_EQ(s.WaitExit(), way.exit) << Describe(s.WaitExit(0));
+  ExpectGivenBack(s);
+  EXPECT_EQ(dir.List(), "") << "nothing is saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WaysOut,
+                         ::testing::Values(WayOut{"Esc", "\x1b", 0, Exit{0, 0}},
+                                           WayOut{"CtrlC", "\x03", 0, Exit{255, 0}},
+                                           WayOut{"SIGINT", "", SIGINT, Exit{255, 0}},
+                                           WayOut{"SIGTERM", "", SIGTERM, Exit{255, 0}},
+                                           WayOut{"SIGHUP", "", SIGHUP, Exit{255, 0}},
+                                           WayOut{"SIGQUIT", "", SIGQUIT, Exit{255, 0}},
+                                           WayOut{"SIGSEGV", "", SIGSEGV, Exit{-1, SIGSEGV}},
+                                           WayOut{"SIGABRT", "", SIGABRT, Exit{-1, SIGABRT}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SmallTerminal, ShowsTheNoticeTakesNoKeyAndRedrawsWhenLargeEnough) {
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.columns = 60;
+  options.rows = 20;
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(2).find("80 x 25") != std::string::npos; }))
+      << s.Screen().Row(1);
+  EXPECT_NE(s.Screen().Row(3).find("60 x 20"), std::string::npos) << s.Screen().Row(3);
+  // Esc is not taken while the notice shows.
+  s.Send("\x1b");
+  s.Pump(150);
+  EXPECT_TRUE(s.Running());
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); })) << s.Screen().Row(1);
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(SmallTerminal, CtrlCStillEnds) {
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.columns = 79;
+  options.rows = 25;
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(3).find("79 x 25") != std::string::npos; }));
+  s.Send("\x03");
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  EXPECT_FALSE(s.Screen().AltScreen());
+}
+
+TEST(Resize, ALargerTerminalShowsTheScreenCentred) {
+  const Expected expected = HeadlessFirstScreen(true);
+  testsupport::TempDir dir;
+  PtySession s(kProgram, InDirectory(dir));
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));
+  s.Resize(100, 31);
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s, 11, 4); }));
+  s.WaitQuiet(50);
+  ExpectScreen(s.Screen(), expected, ColourMode::kTrueColour, 11, 4);
+  for (int row = 1; row <= 31; ++row) {
+    EXPECT_TRUE(s.Screen().Cell(5, row).bgDefault) << row;
+    EXPECT_EQ(s.Screen().Cell(95, row).ch, U' ') << row;
+  }
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(Queries, ATerminalThatNeverAnswersDoesNotHangTheStart) {
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.answerQueries = false;
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }, 1000));
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(Redirection, StandardOutputToAFileStillShowsOnTheTerminal) {
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.stdoutFile = dir.Path() + "/out.txt";
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(dir.Read("out.txt"), "");
+}
+
+TEST(NoTerminal, SaysSoOnStandardErrorAndExitsWithOne) {
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();  // no controlling terminal
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    execl(kProgram.c_str(), "dataentry", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(err[1]);
+  std::string message;
+  char buf[256];
+  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) message.append(buf, n);
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_NE(message.find("terminal"), std::string::npos) << message;
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Figures of the editor on a terminal: the bytes the terminal receives for each typed character,
+// and the processor time an idle editor takes over ten seconds. Runs the real dataentry in a
+// pseudo-terminal in a fresh directory; prints the figures.
+//
+//   bench_editor [idle seconds]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/Pty.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// User and system time of a process so far, in milliseconds.
+double CpuMs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "bench_editor: %s\n", what);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 10;
+  testsupport::TempDir dir;
+  e2e::PtySession::Options options;
+  options.workingDirectory = dir.Path();
+  e2e::PtySession s(QEL_DATAENTRY, options);
+  if (!s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; })) return Fail("no selector");
+  s.Send("\r");
+  if (!s.WaitFor([&] { return s.Screen().CursorColumn() == 5 && s.Screen().CursorRow() == 13; })) {
+    return Fail("no editor");
+  }
+  s.WaitQuiet(100);
+
+  // Typing: one character at a time, each waited for on the screen.
+  const std::string text = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789 ABCDEFGHIJKLMN";
+  const std::size_t before = s.Mark();
+  const double cpuBefore = CpuMs(s.Pid());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    s.Send(std::string(1, text[i]));
+    const int column = static_cast<int>(i) + 5;
+    if (!s.WaitFor([&] { return s.Screen().Text(column, 13, 1) == std::string(1, text[i]); })) {
+      return Fail("a typed character did not show");
+    }
+  }
+  s.WaitQuiet(100);
+  const double typedBytes = static_cast<double>(s.Mark() - before) / text.size();
+  const double typedCpu = (CpuMs(s.Pid()) - cpuBefore) / text.size();
+
+  // Idle: nothing typed for a while.
+  const std::size_t idleBefore = s.Mark();
+  const double idleCpuBefore = CpuMs(s.Pid());
+  s.Pump(idleSeconds * 1000);
+  const double idleCpu = CpuMs(s.Pid()) - idleCpuBefore;
+  const std::size_t idleBytes = s.Mark() - idleBefore;
+
+  std::printf("typed characters:            %zu\n", text.size());
+  std::printf("bytes per typed character:   %.1f\n", typedBytes);
+  std::printf("cpu per typed character:     %.2f ms\n", typedCpu);
+  std::printf("idle seconds:                %d\n", idleSeconds);
+  std::printf("cpu while idle:              %.0f ms (%.2f %% of one core)\n", idleCpu,
+              100.0 * idleCpu / (idleSeconds * 1000.0));
+  std::printf("bytes sent while idle:       %zu\n", idleBytes);
+
+  s.Send("\x1bOQ");
+  s.WaitFor([&] { return s.Screen().Text(31, 9, 12) == "FILE MANAGER"; });
+  s.Send("\x1b[A\r");
+  const e2e::Exit exit = s.WaitExit();
+  return exit.code == 0 ? 0 : Fail("dataentry did not end with exit code 0");
+}

@@ -8,9 +8,11 @@
 #include "console/Console.h"
 #include "console/LineInput.h"
 #include "dataentry/EntryEditor.h"
+#include "dataentry/Program.h"
 #include "dataentry/SheetDisplay.h"
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
+#include "runtime/ProgramEnd.h"
 
 namespace {
 
@@ -234,6 +236,19 @@ TEST_F(Swap, ShortEntriesAndControlBytesAreRedrawnAsCells) {
   EXPECT_EQ(monthsheet::Entries[2].length, 6);
   EXPECT_EQ(CursorRow(), 24);
   EXPECT_TRUE(h->Tones().empty());
+}
+
+// Ctrl-Break while a number is typed ends the program with exit code 255 and saves nothing.
+TEST_F(Swap, CtrlBreakInTheLineInputEndsTheProgram) {
+  h->Keys("\rab").Keys(kF3).Keys("5").Break();
+  runtime::Outcome outcome = runtime::Run(dataentry::Program);
+  EXPECT_EQ(outcome.exitCode, 255);
+  EXPECT_EQ(outcome.report, "");
+  EXPECT_EQ(dir->List(), "");
+  // "^C" and CR LF at the cursor, after the 5; nothing else changed.
+  EXPECT_EQ(TextAt(34, 13, 3), "5^C");
+  EXPECT_EQ(CursorColumn(), 21);
+  EXPECT_EQ(CursorRow(), 14);
 }
 
 // The pop-up while it asks: its texts, colours and the echo in yellow.

@@ -5,6 +5,7 @@
 
 #include "console/Console.h"
 #include "dataentry/Conveniences.h"
+#include "dataentry/Program.h"
 #include "dataentry/SheetDisplay.h"
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
@@ -44,7 +45,7 @@ void DrawOptions(int selected) {
 }
 
 void ShowSavedNote() {
-  popup::OpenWindow(40, 16, 50, 18, 15, 0, true, 15, 0, PopupFailed);
+  popup::OpenWindow(40, 16, 50, 18, 15, 0, true, 15, 0, WindowFailed);
   console::WriteText(" SAVED");
   console::Delay(1000);
   popup::CloseWindow();
@@ -53,7 +54,7 @@ void ShowSavedNote() {
 }  // namespace
 
 void RunFileManager() {
-  popup::OpenWindow(25, 8, 50, 17, 0, 0, true, 15, 0, PopupFailed);
+  popup::OpenWindow(25, 8, 50, 17, 0, 0, true, 15, 0, WindowFailed);
   console::TextColor(14);
   MoveCursor(6, 1);
   console::WriteText("FILE MANAGER");

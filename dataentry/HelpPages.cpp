@@ -3,6 +3,7 @@
 #include "console/Console.h"
 #include "dataentry/Conveniences.h"
 #include "dataentry/MonthSelector.h"
+#include "dataentry/Program.h"
 #include "dataentry/SheetDisplay.h"
 #include "popup/WindowStack.h"
 
@@ -34,7 +35,7 @@ void ArrowLine(int x, int y, std::uint8_t first, std::uint8_t second, std::strin
 }  // namespace
 
 void SelectorHelp() {
-  popup::OpenWindow(20, 6, 52, 18, 0, 0, true, 15, 0, PopupFailed);
+  popup::OpenWindow(20, 6, 52, 18, 0, 0, true, 15, 0, WindowFailed);
   Line(13, 1, 14, "HELP");
   ArrowLine(2, 3, kUp, kDown, " - Moving Up/Down List");
   ArrowLine(2, 4, kLeft, kRight, " - Moving Across List");
@@ -49,7 +50,7 @@ void SelectorHelp() {
 }
 
 void EditorHelp() {
-  popup::OpenWindow(21, 3, 59, 23, 0, 0, true, 15, 0, PopupFailed);
+  popup::OpenWindow(21, 3, 59, 23, 0, 0, true, 15, 0, WindowFailed);
   Line(13, 1, 14, "HELP");
   ArrowLine(5, 3, kUp, kDown, " - Moving Up/Down Entries.");
   ArrowLine(5, 4, kLeft, kRight, " - Moving Across an Entry.");

@@ -2,6 +2,7 @@
 
 #include "console/Console.h"
 #include "dataentry/Conveniences.h"
+#include "dataentry/Program.h"
 #include "popup/WindowStack.h"
 #include "runtime/SystemDate.h"
 
@@ -12,7 +13,6 @@ const char* const DayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"
 namespace {
 const char* const kMonthNames[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-bool failed = false;  // the window-open failure flag every caller passes
 }  // namespace
 
 void DrawTitleBar() {
@@ -41,7 +41,7 @@ void DrawTitleBar() {
 
 void DrawMainScreen() {
   DrawTitleBar();
-  popup::OpenWindow(1, 2, 79, 25, 15, 0, true, 15, 0, failed);
+  popup::OpenWindow(1, 2, 79, 25, 15, 0, true, 15, 0, WindowFailed);
   for (int x = 1; x <= 77; ++x) {
     MoveCursor(static_cast<std::int16_t>(x), 10);
     console::WriteChar(196);

@@ -13,6 +13,8 @@
 
 namespace dataentry {
 
+bool WindowFailed = false;
+
 void EndDataEntry() {
   popup::CloseWindow();
   SetBackground(0);

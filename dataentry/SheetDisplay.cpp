@@ -9,7 +9,6 @@ namespace dataentry {
 std::int16_t CursorX;
 std::int16_t CursorY;
 bool QuitRequested;
-bool PopupFailed;
 
 namespace {
 

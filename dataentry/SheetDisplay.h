@@ -15,8 +15,6 @@ extern std::int16_t CursorX;
 extern std::int16_t CursorY;
 // Set by the file manager's "Quit QEL Data"; the editor's loop ends on it.
 extern bool QuitRequested;
-// The window-open failure flag the pop-ups pass to OpenWindow; nothing tests it.
-extern bool PopupFailed;
 
 // Draws the twelve lines in white on blue. Clears QuitRequested and leaves CursorY at 12 (it
 // is the line counter); CursorX is unchanged.

@@ -5,6 +5,7 @@
 #include "console/Console.h"
 #include "console/LineInput.h"
 #include "dataentry/Conveniences.h"
+#include "dataentry/Program.h"
 #include "dataentry/SheetDisplay.h"
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
@@ -101,7 +102,7 @@ int AskLineNumber(int row) {
 }
 
 void SwapEntries() {
-  popup::OpenWindow(20, 6, 52, 18, 15, 0, true, 15, 0, PopupFailed);
+  popup::OpenWindow(20, 6, 52, 18, 15, 0, true, 15, 0, WindowFailed);
   Text(13, 1, 14, "SWAP");
   Text(2, 3, 9, "Type in the TWO entries");
   Text(2, 4, 9, "you wish to swap.  Press");

@@ -1,0 +1,252 @@
+// The cell picture for terminals without pixel graphics, read back through a terminal emulator:
+// the crop, the whole-number reduction, half blocks and sextants in the picture's colours, and
+// the drawn texts as terminal text where the blocks would be too small to read.
+#include "graphics/CellPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/Picture.h"
+#include "tests/e2e/VtScreen.h"
+
+namespace {
+
+graphics::Palette Identity() {
+  graphics::Palette p{};
+  for (int k = 0; k < 16; ++k) p[k] = static_cast<std::uint8_t>(k);
+  return p;
+}
+
+std::uint32_t Rgb(int colour) {
+  const graphics::Rgb& c = graphics::kColourRgb[colour];
+  return (c.r << 16) | (c.g << 8) | c.b;
+}
+
+console::DisplayInfo Display(int columns, int rows, bool sextants = false, int colours = 16777216) {
+  console::DisplayInfo d;
+  d.columns = columns;
+  d.rows = rows;
+  d.sextants = sextants;
+  d.colours = colours;
+  return d;
+}
+
+// An image of `width` x `height` with the listed pixels set.
+struct Canvas {
+  Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), 0) {}
+  Canvas& Set(int x, int y, std::uint8_t c) {
+    pixels[static_cast<std::size_t>(y * width + x)] = c;
+    return *this;
+  }
+  graphics::IndexedImage Image() const { return {width, height, pixels}; }
+  int width, height;
+  std::vector<std::uint8_t> pixels;
+};
+
+TEST(CellPicture, TheCropHoldsEveryDrawnPixel) {
+  Canvas empty(40, 30);
+  graphics::Crop none = graphics::DrawnPart(empty.Image());
+  EXPECT_EQ(none.width, 0);
+  Canvas c(40, 30);
+  c.Set(5, 7, 3).Set(20, 2, 1).Set(9, 25, 15);
+  graphics::Crop crop = graphics::DrawnPart(c.Image());
+  EXPECT_EQ(crop.left, 5);
+  EXPECT_EQ(crop.top, 2);
+  EXPECT_EQ(crop.width, 16);
+  EXPECT_EQ(crop.height, 24);
+}
+
+TEST(CellPicture, TheReductionIsTheSmallestWholeNumberThatFits) {
+  struct Case {
+    int w, h, columns, rows, px, py, n;
+  };
+  const Case cases[] = {
+      {80, 50, 80, 25, 1, 2, 1},   {81, 50, 80, 25, 1, 2, 2},  {160, 100, 80, 25, 1, 2, 2},
+      {161, 100, 80, 25, 1, 2, 3}, {160, 75, 80, 25, 2, 3, 1}, {640, 480, 80, 25, 1, 2, 10},
+      {640, 480, 80, 25, 2, 3, 7}, {1, 1, 1, 1, 1, 2, 1},      {5, 5, 0, 25, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    graphics::Crop crop{0, 0, c.w, c.h};
+    EXPECT_EQ(graphics::Reduction(crop, Display(c.columns, c.rows), c.px, c.py), c.n)
+        << c.w << "x" << c.h << " on " << c.columns << "x" << c.rows;
+  }
+}
+
+// The colours of the sub-cells a cell shows, left to right, top to bottom, whichever of the
+// equal ways (a block in the foreground or its complement in the background) draws them.
+std::vector<std::uint32_t> SubCells(const e2e::VtCell& cell, bool sextant) {
+  int bits = 0;
+  char32_t ch = cell.ch;
+  if (!sextant) {
+    bits = ch == U'\u2580' ? 1 : ch == U'\u2584' ? 2 : ch == U'\u2588' ? 3 : 0;
+  } else if (ch == U'\u258C') {
+    bits = 21;
+  } else if (ch == U'\u2590') {
+    bits = 42;
+  } else if (ch == U'\u2588') {
+    bits = 63;
+  } else if (ch >= 0x1FB00 && ch <= 0x1FB3B) {
+    bits = static_cast<int>(ch - 0x1FB00) + 1;
+    if (bits >= 21) ++bits;
+    if (bits >= 42) ++bits;
+  } else {
+    EXPECT_EQ(ch, U' ') << "not a block character";
+  }
+  std::vector<std::uint32_t> colours;
+  for (int k = 0; k < (sextant ? 6 : 2); ++k)
+    colours.push_back(bits & (1 << k) ? cell.fg : cell.bg);
+  return colours;
+}
+
+TEST(CellPicture, HalfBlocksInThePicturesColours) {
+  // Column 0: top yellow, bottom black; column 1: both red; column 2: top black, bottom white;
+  // column 3: top blue, bottom green.
+  Canvas c(4, 2);
+  c.Set(0, 0, 14).Set(1, 0, 4).Set(1, 1, 4).Set(2, 1, 15).Set(3, 0, 1).Set(3, 1, 2);
+  std::string out = graphics::EncodeCellPicture(c.Image(), Identity(), {}, Display(10, 3));
+  e2e::VtScreen vt(10, 3);
+  vt.Feed(out);
+  const int want[4][2] = {{14, 0}, {4, 4}, {0, 15}, {1, 2}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(SubCells(vt.Cell(k + 1, 1), false),
+              (std::vector<std::uint32_t>{Rgb(want[k][0]), Rgb(want[k][1])}))
+        << "column " << k;
+  }
+  // The rest of the display is the background.
+  for (int column = 5; column <= 10; ++column) {
+    EXPECT_EQ(vt.Cell(column, 1).ch, U' ');
+    EXPECT_EQ(vt.Cell(column, 1).bg, Rgb(0));
+  }
+  EXPECT_EQ(vt.Cell(1, 3).bg, Rgb(0));
+}
+
+TEST(CellPicture, TheCropGoesToTheTopLeftCorner) {
+  Canvas c(100, 100);
+  c.Set(60, 41, 12);
+  std::string out = graphics::EncodeCellPicture(c.Image(), Identity(), {}, Display(20, 10));
+  e2e::VtScreen vt(20, 10);
+  vt.Feed(out);
+  EXPECT_EQ(vt.Cell(1, 1).ch, U'\u2580');
+  EXPECT_EQ(vt.Cell(1, 1).fg, Rgb(12));
+}
+
+TEST(CellPicture, SextantsWhereTheTerminalDrawsThem) {
+  for (int bits = 1; bits < 64; ++bits) {
+    // The six sub-cells of the top-left cell, bit 0 top left ... bit 5 bottom right; two more
+    // pixels in other cells keep the crop at the canvas's corner.
+    Canvas c(4, 6);
+    for (int b = 0; b < 6; ++b)
+      if (bits & (1 << b)) c.Set(b % 2, b / 2, 10);
+    c.Set(2, 0, 12).Set(0, 3, 12);
+    std::string out = graphics::EncodeCellPicture(c.Image(), Identity(), {}, Display(2, 2, true));
+    e2e::VtScreen vt(2, 2);
+    vt.Feed(out);
+    std::vector<std::uint32_t> want;
+    for (int b = 0; b < 6; ++b) want.push_back(bits & (1 << b) ? Rgb(10) : Rgb(0));
+    EXPECT_EQ(SubCells(vt.Cell(1, 1), true), want) << bits;
+  }
+}
+
+// The question screen's texts as drawn: small font, size 5.
+std::vector<graphics::DrawnText> QuestionTexts() {
+  return {{60, 2, 15, 30, 9, 0, "SETUP"},
+          {30, 20, 14, 78, 9, 0, "Do you have a..."},
+          {30, 50, 14, 98, 9, 0, "1. Hercules Screen"},
+          {30, 65, 14, 67, 9, 0, "2. CGA Screen"},
+          {30, 80, 14, 67, 9, 0, "3. EGA Screen"},
+          {30, 95, 14, 67, 9, 0, "4. VGA Screen"},
+          {20, 120, 14, 95, 9, 0, "Select by number..."}};
+}
+
+// A picture that covers the question's drawn part.
+Canvas QuestionCanvas() {
+  Canvas c(640, 480);
+  c.Set(20, 2, 14).Set(127, 131, 14);
+  return c;
+}
+
+TEST(CellPicture, TheKindFollowsWhatIsLegible) {
+  struct Case {
+    const char* what;
+    console::DisplayInfo display;
+    graphics::CellKind kind;
+  };
+  console::DisplayInfo ascii = Display(200, 80);
+  ascii.utf8 = false;
+  const Case cases[] = {
+      {"80 x 25: blocks too small to read", Display(80, 25), graphics::CellKind::kText},
+      {"80 x 25 with sextants", Display(80, 25, true), graphics::CellKind::kText},
+      {"80 x 50 with sextants: whole size", Display(80, 50, true), graphics::CellKind::kSextants},
+      {"80 x 50 half blocks: halved", Display(80, 50), graphics::CellKind::kText},
+      {"120 x 70 half blocks: whole size", Display(120, 70), graphics::CellKind::kHalfBlocks},
+      {"no UTF-8", ascii, graphics::CellKind::kText},
+  };
+  Canvas canvas = QuestionCanvas();
+  for (const Case& c : cases)
+    EXPECT_EQ(graphics::ChooseCellKind(canvas.Image(), QuestionTexts(), c.display), c.kind)
+        << c.what;
+}
+
+TEST(CellPicture, IllegibleBlocksGiveTheTextsAtTheirPlaces) {
+  Canvas canvas = QuestionCanvas();
+  std::string out =
+      graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(), Display(80, 25));
+  e2e::VtScreen vt(80, 25);
+  vt.Feed(out);
+  // One row a line, the gaps kept; indents as the pixels have them.
+  struct Want {
+    int row, column;
+    const char* text;
+    int colour;
+  };
+  // Rows 15 pixels apart, columns 4 pixels wide (the narrowest text's characters).
+  const Want want[] = {{1, 11, "SETUP", 15},
+                       {2, 4, "Do you have a...", 14},
+                       {4, 4, "1. Hercules Screen", 14},
+                       {5, 4, "2. CGA Screen", 14},
+                       {6, 4, "3. EGA Screen", 14},
+                       {7, 4, "4. VGA Screen", 14},
+                       {9, 1, "Select by number...", 14}};
+  for (const Want& w : want) {
+    int length = static_cast<int>(std::string(w.text).size());
+    EXPECT_EQ(vt.Text(w.column, w.row, length), w.text) << w.text;
+    EXPECT_EQ(vt.Cell(w.column, w.row).fg, Rgb(w.colour)) << w.text;
+    EXPECT_EQ(vt.Cell(w.column, w.row).bg, Rgb(0)) << w.text;
+  }
+  EXPECT_EQ(vt.Row(3), std::string(80, ' '));
+  EXPECT_EQ(vt.Cell(80, 25).bg, Rgb(0)) << "the whole display is the background";
+}
+
+TEST(CellPicture, SixteenColourTerminalsGetTheirOwnColourNumbers) {
+  Canvas canvas = QuestionCanvas();
+  std::string out = graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
+                                                Display(80, 25, false, 16));
+  EXPECT_NE(out.find("\x1b[93;40m"), std::string::npos) << "yellow on black";
+  EXPECT_NE(out.find("\x1b[97;40m"), std::string::npos) << "white on black";
+  out = graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
+                                    Display(80, 25, false, 8));
+  EXPECT_NE(out.find("\x1b[33;40m"), std::string::npos) << "yellow as brown";
+}
+
+TEST(CellPicture, AMonochromeTerminalGetsNoColours) {
+  Canvas canvas = QuestionCanvas();
+  for (bool blocks : {false, true}) {
+    console::DisplayInfo d = blocks ? Display(120, 70, false, 0) : Display(80, 25, false, 0);
+    std::string out = graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(), d);
+    // Every SGR sequence is the reset.
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+         at = out.find("\x1b[", at + 1)) {
+      std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+      ASSERT_NE(end, std::string::npos);
+      if (out[end] == 'm') {
+        EXPECT_EQ(out.substr(at, end - at + 1), "\x1b[0m");
+      }
+    }
+    EXPECT_EQ(out.find("SETUP") != std::string::npos, !blocks);
+    EXPECT_EQ(out.find("\u2580") != std::string::npos, blocks);
+  }
+}
+
+}  // namespace

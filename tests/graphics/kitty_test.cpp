@@ -1,0 +1,210 @@
+// The kitty graphics encoding, checked by decoding it: the control data, the chunks, base64,
+// zlib (inflated with zlib itself) and the RGB pixels.
+#include "graphics/Kitty.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/Deflate.h"
+#include "graphics/Picture.h"
+
+namespace {
+
+std::string FromBase64(const std::string& text) {
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  std::string out;
+  std::uint32_t bits = 0;
+  int have = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    int v = value(c);
+    EXPECT_GE(v, 0) << "not base64: " << int(c);
+    bits = (bits << 6) | static_cast<std::uint32_t>(v);
+    have += 6;
+    if (have >= 8) {
+      have -= 8;
+      out += static_cast<char>((bits >> have) & 0xFF);
+    }
+  }
+  return out;
+}
+
+std::string Inflate(const std::string& z, std::size_t expected) {
+  std::string out(expected + 16, '\0');
+  uLongf length = static_cast<uLongf>(out.size());
+  int status = uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
+                          reinterpret_cast<const Bytef*>(z.data()), static_cast<uLong>(z.size()));
+  EXPECT_EQ(status, Z_OK);
+  out.resize(length);
+  return out;
+}
+
+struct Command {
+  std::map<std::string, std::string> keys;
+  std::string payload;
+};
+
+// The APC graphics commands of a byte string, in order; anything between them is returned in
+// `between`.
+std::vector<Command> Commands(const std::string& bytes, std::string& between) {
+  std::vector<Command> commands;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t start = bytes.find("\x1b_G", at);
+    between += bytes.substr(at, start == std::string::npos ? std::string::npos : start - at);
+    if (start == std::string::npos) break;
+    std::size_t end = bytes.find("\x1b\\", start);
+    EXPECT_NE(end, std::string::npos);
+    std::string body = bytes.substr(start + 3, end - start - 3);
+    Command c;
+    std::size_t semi = body.find(';');
+    std::string control = body.substr(0, semi);
+    if (semi != std::string::npos) c.payload = body.substr(semi + 1);
+    for (std::size_t k = 0; k < control.size();) {
+      std::size_t comma = control.find(',', k);
+      std::string pair = control.substr(k, comma - k);
+      std::size_t eq = pair.find('=');
+      c.keys[pair.substr(0, eq)] = pair.substr(eq + 1);
+      if (comma == std::string::npos) break;
+      k = comma + 1;
+    }
+    commands.push_back(c);
+    at = end + 2;
+  }
+  return commands;
+}
+
+graphics::Palette Identity() {
+  graphics::Palette p{};
+  for (int k = 0; k < 16; ++k) p[k] = static_cast<std::uint8_t>(k);
+  return p;
+}
+
+struct Case {
+  const char* what;
+  int width, height;
+  unsigned seed;  // 0: all black but for one white pixel
+};
+
+TEST(Kitty, DecodesToTheImageItWasMadeFrom) {
+  const Case cases[] = {{"one pixel", 1, 1, 0},
+                        {"a row", 17, 1, 3},
+                        {"a column", 1, 19, 5},
+                        {"random colours", 40, 30, 9},
+                        {"the whole screen", 640, 480, 0},
+                        {"a busy screen", 640, 480, 11}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(c.width * c.height), 0);
+    std::mt19937 gen(c.seed);
+    if (c.seed == 0)
+      pixels.back() = 15;
+    else
+      for (auto& p : pixels) p = static_cast<std::uint8_t>(gen() % 16);
+    graphics::IndexedImage image{c.width, c.height, pixels};
+    console::DisplayInfo display;
+    display.kittyGraphics = true;
+    display.cellWidthPx = 10;
+    display.cellHeightPx = 20;
+    std::string between;
+    std::vector<Command> commands =
+        Commands(graphics::EncodeKitty(image, Identity(), display), between);
+    ASSERT_GE(commands.size(), 2u) << c.what;
+    EXPECT_EQ(between, "\x1b[H") << c.what;
+    // First the earlier image deleted, quietly.
+    EXPECT_EQ(commands[0].keys["a"], "d") << c.what;
+    EXPECT_EQ(commands[0].keys["q"], "2") << c.what;
+    const Command& first = commands[1];
+    EXPECT_EQ(first.keys.at("a"), "T");
+    EXPECT_EQ(first.keys.at("f"), "24");
+    EXPECT_EQ(first.keys.at("o"), "z");
+    EXPECT_EQ(first.keys.at("q"), "2") << "no answer may come back as keys";
+    EXPECT_EQ(first.keys.at("s"), std::to_string(c.width));
+    EXPECT_EQ(first.keys.at("v"), std::to_string(c.height));
+    std::string data;
+    for (std::size_t k = 1; k < commands.size(); ++k) {
+      bool last = k + 1 == commands.size();
+      EXPECT_EQ(commands[k].keys.at("m"), last ? "0" : "1") << c.what;
+      EXPECT_LE(commands[k].payload.size(), graphics::kKittyChunk);
+      if (!last) {
+        EXPECT_EQ(commands[k].payload.size(), graphics::kKittyChunk);
+      }
+      if (k > 1) {
+        EXPECT_EQ(commands[k].keys.size(), 2u) << "only m and q after the first chunk";
+      }
+      data += commands[k].payload;
+    }
+    std::string rgb = Inflate(FromBase64(data), pixels.size() * 3);
+    ASSERT_EQ(rgb.size(), pixels.size() * 3) << c.what;
+    for (std::size_t k = 0; k < pixels.size(); ++k) {
+      const graphics::Rgb& want = graphics::kColourRgb[pixels[k]];
+      ASSERT_EQ(static_cast<std::uint8_t>(rgb[3 * k]), want.r) << c.what << " pixel " << k;
+      ASSERT_EQ(static_cast<std::uint8_t>(rgb[3 * k + 1]), want.g) << c.what << " pixel " << k;
+      ASSERT_EQ(static_cast<std::uint8_t>(rgb[3 * k + 2]), want.b) << c.what << " pixel " << k;
+    }
+  }
+}
+
+TEST(Kitty, ThePictureFitsTheWindowInCells) {
+  std::vector<std::uint8_t> pixels(640 * 480, 0);
+  graphics::IndexedImage image{640, 480, pixels};
+  struct Fit {
+    int columns, rows, cellW, cellH;
+    const char* c;
+    const char* r;
+  };
+  const Fit fits[] = {{80, 25, 10, 20, "64", "24"},
+                      {200, 60, 10, 20, "157", "59"},
+                      {80, 25, 0, 0, "64", "24"},
+                      {120, 25, 8, 16, "64", "24"}};
+  for (const Fit& f : fits) {
+    console::DisplayInfo display;
+    display.columns = f.columns;
+    display.rows = f.rows;
+    display.cellWidthPx = f.cellW;
+    display.cellHeightPx = f.cellH;
+    std::string between;
+    std::vector<Command> commands =
+        Commands(graphics::EncodeKitty(image, Identity(), display), between);
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[1].keys.at("c"), f.c) << f.columns << "x" << f.rows;
+    EXPECT_EQ(commands[1].keys.at("r"), f.r) << f.columns << "x" << f.rows;
+  }
+}
+
+TEST(Deflate, RoundTripsThroughZlib) {
+  std::mt19937 gen(1);
+  std::vector<std::vector<std::uint8_t>> inputs = {{}, {0}, std::vector<std::uint8_t>(100000, 7)};
+  std::vector<std::uint8_t> mixed(70000);
+  for (auto& b : mixed) b = static_cast<std::uint8_t>(gen() % 4 == 0 ? gen() : 0);
+  inputs.push_back(mixed);
+  std::vector<std::uint8_t> all(256);
+  for (int k = 0; k < 256; ++k) all[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k);
+  inputs.push_back(all);
+  const int distances[] = {1, 3, 300, 32768};
+  for (const auto& input : inputs) {
+    std::string z = graphics::ZlibCompress(input, distances);
+    std::string back = Inflate(z, input.size());
+    EXPECT_EQ(back, std::string(input.begin(), input.end())) << input.size();
+  }
+  EXPECT_LT(graphics::ZlibCompress(inputs[2], distances).size(), 1000u) << "runs compress";
+}
+
+TEST(Deflate, Base64OfTheStandardVectors) {
+  const std::pair<const char*, const char*> vectors[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}};
+  for (const auto& [plain, encoded] : vectors) EXPECT_EQ(graphics::Base64(plain), encoded);
+}
+
+}  // namespace

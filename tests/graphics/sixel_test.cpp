@@ -1,0 +1,159 @@
+// Our sixel encoder, checked by decoding its output with libsixel's decoder.
+#include "graphics/Sixel.h"
+
+#include <gtest/gtest.h>
+#include <sixel/sixel.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/Picture.h"
+
+namespace {
+
+struct Decoded {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;  // 0xRRGGBB a pixel
+};
+
+Decoded Decode(const std::string& sixel) {
+  Decoded d;
+  std::string bytes = sixel;
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int colours = 0;
+  SIXELSTATUS status = sixel_decode_raw(reinterpret_cast<unsigned char*>(bytes.data()),
+                                        static_cast<int>(bytes.size()), &pixels, &d.width,
+                                        &d.height, &palette, &colours, nullptr);
+  EXPECT_TRUE(SIXEL_SUCCEEDED(status));
+  if (!SIXEL_SUCCEEDED(status)) return d;
+  for (int k = 0; k < d.width * d.height; ++k) {
+    int i = pixels[k];
+    d.rgb.push_back((palette[3 * i] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i + 2]);
+  }
+  std::free(pixels);
+  std::free(palette);
+  return d;
+}
+
+// Sixel colours are percentages: each channel may be off by the rounding.
+bool Near(std::uint32_t a, const graphics::Rgb& b) {
+  auto close = [](int x, int y) { return std::abs(x - y) <= 2; };
+  return close(static_cast<int>(a >> 16) & 255, b.r) &&
+         close(static_cast<int>(a >> 8) & 255, b.g) && close(static_cast<int>(a) & 255, b.b);
+}
+
+graphics::Palette Identity() {
+  graphics::Palette p{};
+  for (int k = 0; k < 16; ++k) p[k] = static_cast<std::uint8_t>(k);
+  return p;
+}
+
+struct Case {
+  const char* what;
+  int width, height;
+  std::vector<std::uint8_t> (*pixels)(int w, int h);
+};
+
+std::vector<std::uint8_t> Diagonal(int w, int h) {
+  std::vector<std::uint8_t> p(static_cast<std::size_t>(w * h), 0);
+  for (int y = 0; y < h; ++y) p[static_cast<std::size_t>(y * w + (y % w))] = 14;
+  return p;
+}
+std::vector<std::uint8_t> AllColours(int w, int h) {
+  std::vector<std::uint8_t> p(static_cast<std::size_t>(w * h));
+  for (int k = 0; k < w * h; ++k)
+    p[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k % 16);
+  return p;
+}
+std::vector<std::uint8_t> Random(int w, int h) {
+  std::mt19937 gen(7);
+  std::vector<std::uint8_t> p(static_cast<std::size_t>(w * h));
+  for (auto& v : p) v = static_cast<std::uint8_t>(gen() % 3 == 0 ? gen() % 16 : 0);
+  return p;
+}
+std::vector<std::uint8_t> White(int w, int h) {
+  return std::vector<std::uint8_t>(static_cast<std::size_t>(w * h), 15);
+}
+
+const Case kCases[] = {
+    {"one pixel", 1, 1, White},
+    {"one black pixel", 1, 1, [](int, int) { return std::vector<std::uint8_t>{0}; }},
+    {"height 1", 9, 1, AllColours},
+    {"height 6", 5, 6, Diagonal},
+    {"height 7", 5, 7, Diagonal},
+    {"height 13", 4, 13, AllColours},
+    {"all 16 colours", 16, 6, AllColours},
+    {"all 16 colours in a column", 1, 16, AllColours},
+    {"width 1", 1, 11, Diagonal},
+    {"long runs", 300, 7, White},
+    {"random", 61, 29, Random},
+};
+
+TEST(Sixel, DecodesToTheImageItWasMadeFrom) {
+  for (const Case& c : kCases) {
+    std::vector<std::uint8_t> pixels = c.pixels(c.width, c.height);
+    graphics::IndexedImage image{c.width, c.height, pixels};
+    std::string sixel = graphics::EncodeSixel(image, Identity());
+    ASSERT_EQ(sixel.rfind("\x1bP", 0), 0u) << c.what;
+    ASSERT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\") << c.what;
+    Decoded d = Decode(sixel);
+    ASSERT_EQ(d.width, c.width) << c.what;
+    ASSERT_EQ(d.height, c.height) << c.what;
+    for (int k = 0; k < c.width * c.height; ++k) {
+      ASSERT_TRUE(Near(d.rgb[static_cast<std::size_t>(k)],
+                       graphics::kColourRgb[pixels[static_cast<std::size_t>(k)]]))
+          << c.what << ": pixel " << k % c.width << ", " << k / c.width;
+    }
+  }
+}
+
+TEST(Sixel, RunsOfFourOrMoreAreCounted) {
+  std::vector<std::uint8_t> pixels(300, 15);
+  graphics::IndexedImage image{300, 1, pixels};
+  std::string sixel = graphics::EncodeSixel(image, Identity());
+  EXPECT_NE(sixel.find("#15!300@"), std::string::npos) << sixel;
+  EXPECT_LT(sixel.size(), 400u);
+}
+
+TEST(Sixel, ThePaletteShowsIndexZeroAsTheBackground) {
+  std::vector<std::uint8_t> pixels = {0, 1};
+  graphics::IndexedImage image{2, 1, pixels};
+  graphics::Palette colours = Identity();
+  colours[0] = 1;  // blue background
+  colours[1] = 15;
+  Decoded d = Decode(graphics::EncodeSixel(image, colours));
+  ASSERT_EQ(d.rgb.size(), 2u);
+  EXPECT_TRUE(Near(d.rgb[0], graphics::kColourRgb[1]));
+  EXPECT_TRUE(Near(d.rgb[1], graphics::kColourRgb[15]));
+}
+
+TEST(Sixel, ThePictureIsScaledToTheWindowBelowItsLastRow) {
+  std::vector<std::uint8_t> pixels(640 * 480, 0);
+  pixels[0] = 15;
+  graphics::IndexedImage image{640, 480, pixels};
+  struct Fit {
+    int columns, rows, cellW, cellH, width, height;
+  };
+  const Fit fits[] = {{80, 25, 10, 20, 640, 480},     // 800 x 480 free: the height decides
+                      {80, 25, 8, 16, 512, 384},      // 640 x 384
+                      {200, 60, 10, 20, 1573, 1180},  // larger windows get a larger picture
+                      {80, 25, 0, 0, 512, 384}};      // cell size unknown: 8 x 16 taken
+  for (const Fit& f : fits) {
+    console::DisplayInfo display;
+    display.columns = f.columns;
+    display.rows = f.rows;
+    display.cellWidthPx = f.cellW;
+    display.cellHeightPx = f.cellH;
+    display.sixel = true;
+    std::string out = graphics::EncodeSixelPicture(image, Identity(), display);
+    ASSERT_EQ(out.rfind("\x1b[H\x1bP", 0), 0u);
+    Decoded d = Decode(out.substr(3));
+    EXPECT_EQ(d.width, f.width) << f.columns << "x" << f.rows;
+    EXPECT_EQ(d.height, f.height) << f.columns << "x" << f.rows;
+  }
+}
+
+}  // namespace

@@ -144,12 +144,18 @@ class TerminalBackend : public Backend {
       if (!noticeShown_) ShowNotice();
       return;
     }
+    style_.colours = VideoMode() == kMonoText ? ColourMode::kMonochrome : colours_;
+    if (style_.colours != shownColours_) haveLast_ = false;
+    // A program polling the keyboard shows an unchanged screen a hundred times a second.
+    if (haveLast_ && last_.cursorColumn == CursorScreenColumn() &&
+        last_.cursorRow == CursorScreenRow() &&
+        std::memcmp(last_.cells.data(), ScreenMemory(), kScreenBytes) == 0) {
+      return;
+    }
     Frame frame;
     std::memcpy(frame.cells.data(), ScreenMemory(), kScreenBytes);
     frame.cursorColumn = CursorScreenColumn();
     frame.cursorRow = CursorScreenRow();
-    style_.colours = VideoMode() == kMonoText ? ColourMode::kMonochrome : colours_;
-    if (style_.colours != shownColours_) haveLast_ = false;
     std::string bytes = DrawFrame(haveLast_ ? &last_ : nullptr, frame, pen_, style_);
     shownColours_ = style_.colours;
     last_ = frame;

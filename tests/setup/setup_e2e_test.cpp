@@ -1,0 +1,176 @@
+// The real setup in a pseudo-terminal: the picture the terminal's answers choose (sixel, kitty
+// graphics, or cells), the answer written to qel.ini, and the terminal given back.
+#include <gtest/gtest.h>
+#include <sixel/sixel.h>
+#include <termios.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/e2e/Pty.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using e2e::Exit;
+using e2e::PtySession;
+
+const std::string kProgram = QEL_SETUP;
+constexpr char kShellScreen[] = "$ setup";
+
+PtySession::Options InDirectory(const testsupport::TempDir& dir) {
+  PtySession::Options options;
+  options.workingDirectory = dir.Path();
+  options.before = kShellScreen;
+  return options;
+}
+
+// The terminal as the shell had it: the main screen with the shell's line, the cursor shown,
+// line editing and echo on.
+void ExpectGivenBack(PtySession& s) {
+  auto& vt = s.Screen();
+  EXPECT_FALSE(vt.AltScreen());
+  EXPECT_TRUE(vt.CursorVisible());
+  EXPECT_EQ(vt.Text(1, 1, 7), kShellScreen);
+  termios modes{};
+  ASSERT_TRUE(s.TerminalModes(modes));
+  EXPECT_NE(modes.c_lflag & ICANON, 0u);
+  EXPECT_NE(modes.c_lflag & ECHO, 0u);
+  EXPECT_NE(modes.c_lflag & ISIG, 0u);
+}
+
+// The question as terminal text: the cell picture of an 80 x 25 terminal.
+bool QuestionAsText(PtySession& s) {
+  auto& vt = s.Screen();
+  for (int row = 1; row <= 12; ++row)
+    if (vt.Row(row).find("Select by number...") != std::string::npos) return true;
+  return false;
+}
+
+// Plays a terminal that answers the graphics queries itself, the way the test chooses.
+void AnswerWhenAsked(PtySession& s, const std::string& answer) {
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b[c") != std::string::npos; }, 3000));
+  s.Send(answer);
+}
+
+TEST(SetupTerminal, Press3AndQelIniHolds3) {
+  testsupport::TempDir dir;
+  PtySession s(kProgram, InDirectory(dir));
+  ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }));
+  EXPECT_TRUE(s.Screen().AltScreen());
+  s.Send("x");  // ignored
+  s.Send("3");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(dir.Read("qel.ini"), "3");
+  ExpectGivenBack(s);
+}
+
+TEST(SetupTerminal, ATerminalThatNeverAnswersGetsTheCellPictureWithinTheDeadline) {
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.answerQueries = false;
+  PtySession s(kProgram, options);
+  // The probe gives up after 300 ms; the picture follows at once.
+  ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }, 1500));
+  EXPECT_EQ(s.Screen().Text(11, 1, 5), "SETUP");
+  EXPECT_EQ(s.Output().find("\x1bP"), std::string::npos) << "no sixel";
+  // An answer that comes too late is not taken as keys, though it holds digits.
+  s.Send("\x1b[?62;4;2c");
+  s.WaitQuiet(200);
+  EXPECT_TRUE(s.Running());
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(dir.Read("qel.ini"), "0");
+  ExpectGivenBack(s);
+}
+
+struct SixelImage {
+  int width = 0, height = 0, yellow = 0, white = 0;
+};
+
+SixelImage DecodeSixel(std::string bytes) {
+  SixelImage image;
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int colours = 0;
+  if (SIXEL_FAILED(sixel_decode_raw(reinterpret_cast<unsigned char*>(bytes.data()),
+                                    static_cast<int>(bytes.size()), &pixels, &image.width,
+                                    &image.height, &palette, &colours, nullptr)))
+    return image;
+  for (int k = 0; k < image.width * image.height; ++k) {
+    const unsigned char* c = palette + 3 * pixels[k];
+    if (c[0] > 240 && c[1] > 240 && c[2] < 100) ++image.yellow;
+    if (c[0] > 240 && c[1] > 240 && c[2] > 240) ++image.white;
+  }
+  std::free(pixels);
+  std::free(palette);
+  return image;
+}
+
+TEST(SetupTerminal, ATerminalWithSixelGetsASixelPicture) {
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.answerQueries = false;
+  PtySession s(kProgram, options);
+  // Cells of 10 x 20 pixels, and sixel (4) among the device attributes.
+  AnswerWhenAsked(s, "\x1b[6;20;10t\x1b[?62;4;22c");
+  ASSERT_TRUE(s.WaitFor(
+      [&] { return s.Output().find("\x1b\\", s.Output().find("\x1bP")) != std::string::npos; }));
+  s.WaitQuiet(100);
+  // The last picture sent: the whole question.
+  const std::string& out = s.Output();
+  std::size_t start = out.rfind("\x1bP");
+  std::size_t end = out.find("\x1b\\", start);
+  ASSERT_NE(end, std::string::npos);
+  SixelImage image = DecodeSixel(out.substr(start, end + 2 - start));
+  EXPECT_EQ(image.width, 640) << "640 x 480 fits 80 x 24 cells of 10 x 20";
+  EXPECT_EQ(image.height, 480);
+  EXPECT_GT(image.yellow, 500) << "the question's six yellow lines";
+  EXPECT_GT(image.white, 50) << "the white title";
+  EXPECT_FALSE(QuestionAsText(s));
+  s.Send("2");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(dir.Read("qel.ini"), "2");
+  ExpectGivenBack(s);
+}
+
+TEST(SetupTerminal, ATerminalWithKittyGraphicsGetsAKittyPicture) {
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.answerQueries = false;
+  PtySession s(kProgram, options);
+  AnswerWhenAsked(s, "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b_Ga=T,f=24") != std::string::npos; }));
+  EXPECT_EQ(s.Output().find("\x1bP"), std::string::npos) << "no sixel besides";
+  s.Send("4");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(dir.Read("qel.ini"), "4");
+  ExpectGivenBack(s);
+}
+
+TEST(SetupTerminal, CtrlCEndsWith255AndNoQelIni) {
+  testsupport::TempDir dir;
+  PtySession s(kProgram, InDirectory(dir));
+  ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }));
+  s.Send("\x03");
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  EXPECT_FALSE(dir.Exists("qel.ini"));
+  ExpectGivenBack(s);
+}
+
+TEST(SetupTerminal, AReadOnlyQelIniEndsWithTheReportAndError5) {
+  testsupport::TempDir dir;
+  dir.Write("qel.ini", "1");
+  ASSERT_EQ(chmod((dir.Path() + "/qel.ini").c_str(), 0444), 0);
+  auto options = InDirectory(dir);
+  options.stdoutFile = dir.Path() + "/out.txt";
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }));
+  s.Send("3");
+  EXPECT_EQ(s.WaitExit(), (Exit{5, 0}));
+  EXPECT_EQ(dir.Read("qel.ini"), "1");
+  EXPECT_EQ(dir.Read("out.txt").rfind("Runtime error 005 at ", 0), 0u) << dir.Read("out.txt");
+  ExpectGivenBack(s);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The diff writer's pure parts: the glyph of every cell byte, the SGR of an attribute change in
+// every colour mode, the cost of small changes; and the rules that choose colours and UTF-8 and
+// read the terminal's answers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "console/CodePage437.h"
+#include "console/terminal/Probe.h"
+#include "console/terminal/Writer.h"
+
+namespace console::terminal {
+namespace {
+
+TEST(Glyphs, NoCellByteEverReachesTheTerminalAsAControl) {
+  for (int b = 0; b < 256; ++b) {
+    for (bool utf8 : {true, false}) {
+      const std::string bytes = GlyphBytes(static_cast<std::uint8_t>(b), utf8);
+      ASSERT_FALSE(bytes.empty()) << b;
+      for (unsigned char c : bytes) {
+        EXPECT_FALSE(c < 0x20 || c == 0x7F) << "byte " << b << (utf8 ? " utf8" : " plain");
+        // Nor a C1 control: UTF-8 continuation bytes only follow a lead byte.
+        if (!utf8) {
+          EXPECT_LT(c, 0x80) << b;
+        }
+      }
+    }
+  }
+}
+
+TEST(Glyphs, Utf8IsTheCodePageGlyph) {
+  const struct {
+    std::uint8_t byte;
+    const char* utf8;
+  } cases[] = {{24, "\u2191"}, {25, "\u2193"},  {26, "\u2192"},  {27, "\u2190"},  {7, "\u2022"},
+               {10, "\u25D9"}, {201, "\u2554"}, {205, "\u2550"}, {186, "\u2551"}, {0, " "},
+               {'A', "A"},     {130, "\u00E9"}, {219, "\u2588"}};
+  for (const auto& c : cases) EXPECT_EQ(GlyphBytes(c.byte, true), c.utf8) << int(c.byte);
+}
+
+TEST(Glyphs, PlainFallbackDrawsFramesWithPlusMinusBar) {
+  const struct {
+    std::uint8_t byte;
+    char plain;
+  } cases[] = {{201, '+'}, {187, '+'}, {200, '+'}, {188, '+'}, {205, '-'}, {196, '-'},
+               {186, '|'}, {179, '|'}, {193, '+'}, {24, '^'},  {25, 'v'},  {26, '>'},
+               {27, '<'},  {130, 'e'}, {0, ' '},   {'x', 'x'}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GlyphBytes(c.byte, false), std::string(1, c.plain)) << int(c.byte);
+  }
+}
+
+struct SgrCase {
+  int from;
+  std::uint8_t to;
+  ColourMode mode;
+  const char* sgr;
+};
+
+TEST(Sgr, OneCombinedChangeInEachMode) {
+  const SgrCase cases[] = {
+      {-1, 0x1E, ColourMode::kTrueColour, "0;38;2;255;255;85;48;2;0;0;170"},
+      {-1, 0x06, ColourMode::kTrueColour, "0;38;2;170;85;0;48;2;0;0;0"},  // brown, not yellow
+      {-1, 0x1E, ColourMode::kIndexed256, "0;38;5;227;48;5;19"},
+      {-1, 0x1E, ColourMode::kAnsi16, "0;93;44"},
+      {-1, 0x14, ColourMode::kAnsi16, "0;31;44"},  // red is ANSI 1, blue ANSI 4
+      {-1, 0x1E, ColourMode::kAnsi8, "0;1;33;44"},
+      {-1, 0x9E, ColourMode::kAnsi16, "0;93;44;5"},
+      {0x1E, 0x1F, ColourMode::kIndexed256, "38;5;231"},
+      {0x1E, 0x2E, ColourMode::kIndexed256, "48;5;34"},
+      {0x1E, 0x9E, ColourMode::kIndexed256, "5"},
+      {0x9E, 0x1E, ColourMode::kIndexed256, "25"},
+      {0x1E, 0x1E, ColourMode::kTrueColour, ""},
+      {0x1E, 0x16, ColourMode::kAnsi8, "22;33"},
+      {-1, 0x07, ColourMode::kMonochrome, "0"},
+      {-1, 0x70, ColourMode::kMonochrome, "0;7"},
+      {-1, 0x01, ColourMode::kMonochrome, "0;4"},
+      {-1, 0x0F, ColourMode::kMonochrome, "0;1"},
+      {0x07, 0x87, ColourMode::kMonochrome, "5"},
+      {0x70, 0x0F, ColourMode::kMonochrome, "1;27"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SgrChange(c.from, c.to, c.mode), c.sgr)
+        << c.from << " -> " << int(c.to) << " mode " << int(c.mode);
+  }
+}
+
+TEST(Colours, TheFixedIndicesShowThePcColours) {
+  // The 6x6x6 cube's levels are 0, 95, 135, 175, 215, 255; greys 8 + 10n.
+  auto cube = [](int index) {
+    static const int levels[6] = {0, 95, 135, 175, 215, 255};
+    if (index >= 232) {
+      const int g = 8 + 10 * (index - 232);
+      return (g << 16) | (g << 8) | g;
+    }
+    const int i = index - 16;
+    return (levels[i / 36] << 16) | (levels[(i / 6) % 6] << 8) | levels[i % 6];
+  };
+  for (int pc = 0; pc < 16; ++pc) {
+    const int want = static_cast<int>(kPcRgb[pc]);
+    const int got = cube(kPcIndex256[pc]);
+    for (int shift : {16, 8, 0}) {
+      EXPECT_LE(std::abs(((want >> shift) & 0xFF) - ((got >> shift) & 0xFF)), 40)
+          << "colour " << pc;
+    }
+  }
+}
+
+Frame Blank(std::uint8_t attr) {
+  Frame f;
+  for (std::size_t i = 0; i < kScreenBytes; i += 2) {
+    f.cells[i] = ' ';
+    f.cells[i + 1] = attr;
+  }
+  return f;
+}
+
+TEST(DiffWriter, ATypedCharacterCostsOneByte) {
+  Style style;
+  Pen pen;
+  Frame a = Blank(0x1F);
+  a.cursorColumn = 10;
+  a.cursorRow = 5;
+  DrawFrame(nullptr, a, pen, style);
+  Frame b = a;
+  b.cells[CellOffset(10, 5)] = 'X';
+  b.cursorColumn = 11;
+  EXPECT_EQ(DrawFrame(&a, b, pen, style), "X");
+  EXPECT_EQ(DrawFrame(&b, b, pen, style), "");
+}
+
+TEST(DiffWriter, ShortGapsAreReprintedLongOnesSkipped) {
+  Style style;
+  Pen pen;
+  Frame a = Blank(0x07);
+  a.cursorColumn = 1;
+  a.cursorRow = 1;
+  DrawFrame(nullptr, a, pen, style);
+  Frame b = a;
+  b.cells[CellOffset(1, 1)] = 'a';
+  b.cells[CellOffset(3, 1)] = 'b';   // one unchanged cell between: re-printed
+  b.cells[CellOffset(40, 1)] = 'c';  // far away: moved to
+  b.cursorColumn = 41;
+  EXPECT_EQ(DrawFrame(&a, b, pen, style), "a b\x1b[36Cc");
+}
+
+TEST(DiffWriter, MovesToOtherRowsTheShortWay) {
+  Style style;
+  Pen pen;
+  Frame a = Blank(0x07);
+  DrawFrame(nullptr, a, pen, style);
+  Frame b = a;
+  b.cells[CellOffset(1, 2)] = 'x';
+  b.cells[CellOffset(1, 20)] = 'y';
+  b.cursorColumn = 2;
+  b.cursorRow = 20;
+  EXPECT_EQ(DrawFrame(&a, b, pen, style), "\nx\x1b[20Hy");
+}
+
+TEST(DiffWriter, AFullFrameClearsInDefaultColoursFirst) {
+  Style style;
+  Pen pen;
+  const std::string bytes = DrawFrame(nullptr, Blank(0x07), pen, style);
+  EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[2J", 0), 0u);
+}
+
+TEST(Probe, ChoosesColours) {
+  const struct {
+    const char* term;
+    const char* colorterm;
+    int terminfo;
+    bool direct;
+    ColourMode mode;
+  } cases[] = {
+      {"xterm-256color", "truecolor", 256, false, ColourMode::kTrueColour},
+      {"xterm-256color", "24bit", 256, false, ColourMode::kTrueColour},
+      {"xterm-direct", "", 16777216, true, ColourMode::kTrueColour},
+      {"xterm-256color", "", 256, false, ColourMode::kIndexed256},
+      {"xterm-16color", "", 16, false, ColourMode::kAnsi16},
+      {"xterm", "", 8, false, ColourMode::kAnsi8},
+      {"linux", "", 8, false, ColourMode::kAnsi8},
+      {"vt100", "", 0, false, ColourMode::kMonochrome},
+      {"dumb", "", -1, false, ColourMode::kMonochrome},
+      {"", "", -1, false, ColourMode::kMonochrome},
+      {"unknown-256color", "", -1, false, ColourMode::kIndexed256},
+      {"unknown", "", -1, false, ColourMode::kAnsi16},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseColours(c.term, c.colorterm, c.terminfo, c.direct), c.mode) << c.term;
+  }
+}
+
+TEST(Probe, LocaleDecidesUtf8) {
+  EXPECT_TRUE(LocaleIsUtf8(nullptr, nullptr, "C.UTF-8"));
+  EXPECT_TRUE(LocaleIsUtf8(nullptr, nullptr, "en_GB.utf8"));
+  EXPECT_TRUE(LocaleIsUtf8("", "de_DE.UTF-8", "C"));
+  EXPECT_FALSE(LocaleIsUtf8("C", "de_DE.UTF-8", "en_US.UTF-8"));  // LC_ALL wins
+  EXPECT_FALSE(LocaleIsUtf8(nullptr, nullptr, "en_US.ISO-8859-1"));
+  EXPECT_FALSE(LocaleIsUtf8(nullptr, nullptr, nullptr));
+}
+
+TEST(Probe, TakesTheTerminalsAnswers) {
+  DisplayInfo d;
+  d.columns = 80;
+  d.rows = 25;
+  EXPECT_FALSE(TakeAnswer("\x1b_Gi=31;OK\x1b\\", d));
+  EXPECT_TRUE(d.kittyGraphics);
+  EXPECT_FALSE(TakeAnswer("\x1b[6;20;10t", d));
+  EXPECT_EQ(d.cellHeightPx, 20);
+  EXPECT_EQ(d.cellWidthPx, 10);
+  EXPECT_FALSE(TakeAnswer("\x1b[4;500;800t", d));  // the cell size is known already
+  EXPECT_EQ(d.cellWidthPx, 10);
+  EXPECT_TRUE(TakeAnswer("\x1b[?62;4;22c", d));
+  EXPECT_TRUE(d.sixel);
+
+  DisplayInfo e;
+  e.columns = 80;
+  e.rows = 25;
+  EXPECT_FALSE(TakeAnswer("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", e));
+  EXPECT_FALSE(e.kittyGraphics);
+  EXPECT_FALSE(TakeAnswer("\x1b[4;400;640t", e));
+  EXPECT_EQ(e.cellHeightPx, 16);
+  EXPECT_EQ(e.cellWidthPx, 8);
+  EXPECT_TRUE(TakeAnswer("\x1b[?1;2c", e));
+  EXPECT_FALSE(e.sixel);
+  EXPECT_TRUE(IsKeyboardProtocolAnswer("\x1b[?0u"));
+  EXPECT_FALSE(IsKeyboardProtocolAnswer("\x1b[?1;2c"));
+}
+
+}  // namespace
+}  // namespace console::terminal

@@ -20,25 +20,29 @@ class BitWriter {
   explicit BitWriter(std::string& out) : out_(out) {}
   // Bits in the order deflate packs them: least significant first.
   void Bits(std::uint32_t value, int count) {
-    for (int k = 0; k < count; ++k) Bit((value >> k) & 1u);
+    buffer_ |= static_cast<std::uint64_t>(value) << used_;
+    used_ += count;
+    while (used_ >= 8) {
+      out_ += static_cast<char>(buffer_ & 0xFF);
+      buffer_ >>= 8;
+      used_ -= 8;
+    }
   }
   // A Huffman code, most significant bit first.
   void Code(std::uint32_t code, int length) {
-    for (int k = length - 1; k >= 0; --k) Bit((code >> k) & 1u);
+    std::uint32_t reversed = 0;
+    for (int k = 0; k < length; ++k) reversed |= ((code >> k) & 1u) << (length - 1 - k);
+    Bits(reversed, length);
   }
   void Flush() {
-    if (used_ > 0) out_ += static_cast<char>(byte_);
-    byte_ = 0;
+    if (used_ > 0) out_ += static_cast<char>(buffer_ & 0xFF);
+    buffer_ = 0;
     used_ = 0;
   }
 
  private:
-  void Bit(std::uint32_t b) {
-    byte_ = static_cast<std::uint8_t>(byte_ | (b << used_));
-    if (++used_ == 8) Flush();
-  }
   std::string& out_;
-  std::uint8_t byte_ = 0;
+  std::uint64_t buffer_ = 0;
   int used_ = 0;
 };
 
@@ -85,6 +89,7 @@ std::string ZlibCompress(std::span<const std::uint8_t> bytes, std::span<const in
   for (std::size_t i = 0; i < n;) {
     int bestLength = 0, bestDistance = 0;
     for (int d : distances) {
+      if (bestLength == kMaxMatch) break;
       if (d < 1 || d > 32768 || static_cast<std::size_t>(d) > i) continue;
       int length = 0;
       while (length < kMaxMatch && i + length < n && bytes[i + length] == bytes[i + length - d])
@@ -109,16 +114,17 @@ std::string ZlibCompress(std::span<const std::uint8_t> bytes, std::span<const in
 std::string Base64(std::string_view bytes) {
   static constexpr char kDigits[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
+  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  std::size_t o = 0;
+  for (std::size_t i = 0; i < bytes.size(); i += 3, o += 4) {
+    std::uint32_t v = static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])) << 16;
+    if (i + 1 < bytes.size())
+      v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i + 1])) << 8;
     if (i + 2 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 2]);
-    out += kDigits[(v >> 18) & 63];
-    out += kDigits[(v >> 12) & 63];
-    out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+    out[o] = kDigits[(v >> 18) & 63];
+    out[o + 1] = kDigits[(v >> 12) & 63];
+    if (i + 1 < bytes.size()) out[o + 2] = kDigits[(v >> 6) & 63];
+    if (i + 2 < bytes.size()) out[o + 3] = kDigits[v & 63];
   }
   return out;
 }

@@ -6,13 +6,13 @@
 namespace graphics {
 
 std::string RgbBytes(const IndexedImage& image, const Palette& colours) {
-  std::string rgb;
-  rgb.reserve(static_cast<std::size_t>(image.width) * image.height * 3);
+  std::string rgb(image.pixels.size() * 3, '\0');
+  std::size_t at = 0;
   for (std::uint8_t index : image.pixels) {
     const Rgb& c = kColourRgb[colours[index & 15]];
-    rgb += static_cast<char>(c.r);
-    rgb += static_cast<char>(c.g);
-    rgb += static_cast<char>(c.b);
+    rgb[at++] = static_cast<char>(c.r);
+    rgb[at++] = static_cast<char>(c.g);
+    rgb[at++] = static_cast<char>(c.b);
   }
   return rgb;
 }

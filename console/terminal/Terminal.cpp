@@ -490,6 +490,9 @@ class TerminalBackend : public Backend {
       HandleSignals();
     }
     gotKey_ = gotKey_ || hadKey;
+    // A terminal that does not know a query may have shown some of it as text.
+    haveLast_ = false;
+    pen_ = Pen{};
   }
 
   ColourMode colours_;

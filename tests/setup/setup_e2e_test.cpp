@@ -148,6 +148,34 @@ TEST(SetupTerminal, ATerminalWithKittyGraphicsGetsAKittyPicture) {
   ExpectGivenBack(s);
 }
 
+// The blocks of a cell picture in the question's colours: yellow text, white title.
+int BlockCells(PtySession& s, std::uint32_t colour) {
+  auto& vt = s.Screen();
+  int count = 0;
+  for (int row = 1; row <= vt.Rows(); ++row)
+    for (int column = 1; column <= vt.Columns(); ++column) {
+      e2e::VtCell cell = vt.Cell(column, row);
+      bool block = cell.ch == U'\u2580' || cell.ch == U'\u2584' || cell.ch == U'\u2588';
+      if ((block && cell.fg == colour) || (cell.ch == U' ' && cell.bg == colour)) ++count;
+    }
+  return count;
+}
+
+TEST(SetupTerminal, ALargeTerminalGetsTheQuestionInHalfBlocks) {
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.columns = 130;
+  options.rows = 70;
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return BlockCells(s, 0xFFFF55) > 300; }));
+  EXPECT_GT(BlockCells(s, 0xFFFFFF), 20) << "the title";
+  EXPECT_FALSE(QuestionAsText(s));
+  s.Send("1");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(dir.Read("qel.ini"), "1");
+  ExpectGivenBack(s);
+}
+
 TEST(SetupTerminal, CtrlCEndsWith255AndNoQelIni) {
   testsupport::TempDir dir;
   PtySession s(kProgram, InDirectory(dir));

@@ -55,13 +55,16 @@ void AnswerWhenAsked(PtySession& s, const std::string& answer) {
 
 TEST(SetupTerminal, Press3AndQelIniHolds3) {
   testsupport::TempDir dir;
-  PtySession s(kProgram, InDirectory(dir));
+  auto options = InDirectory(dir);
+  options.arguments = {"--help", "qel.ini", "9"};  // the command line is not looked at
+  PtySession s(kProgram, options);
   ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }));
   EXPECT_TRUE(s.Screen().AltScreen());
   s.Send("x");  // ignored
   s.Send("3");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
   EXPECT_EQ(dir.Read("qel.ini"), "3");
+  EXPECT_EQ(dir.List(), "qel.ini") << "no driver or font file is looked for or left";
   ExpectGivenBack(s);
 }
 

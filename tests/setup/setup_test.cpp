@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "console/ScreenMemory.h"
+#include "graphics/Framebuffer.h"
 #include "graphics/Graph.h"
 #include "setup/AdapterQuestion.h"
 #include "setup/GraphicsStart.h"
@@ -74,6 +76,34 @@ TEST_F(Setup, KeysAndTheQelIniTheyLeave) {
     EXPECT_EQ(headless->Picture(), nullptr) << c.what;
     EXPECT_EQ(setuptest::WrittenRows(), "") << c.what << ": nothing on the text screen";
   }
+}
+
+TEST_F(Setup, AMonochromeDisplayGetsTheHerculesMode) {
+  Headless& keys = console::headless::InstallHeadless(false);
+  keys.Break();
+  runtime::Outcome outcome = runtime::Run(setup::Program);
+  EXPECT_EQ(outcome.exitCode, 255);
+  ASSERT_TRUE(graphics::GraphicsActive());
+  EXPECT_EQ(graphics::MaxX(), 719);
+  EXPECT_EQ(graphics::MaxY(), 347);
+  EXPECT_EQ(graphics::ColourCount(), 2);
+  // Every text shows, the yellow ones too, in the one colour there is.
+  std::vector<graphics::DrawnText> texts = graphics::DrawnTexts();
+  ASSERT_EQ(texts.size(), 7u);
+  for (const graphics::DrawnText& t : texts) EXPECT_EQ(t.colour, 1) << t.text;
+  graphics::IndexedImage image = graphics::FramebufferImage();
+  int lit = 0;
+  for (std::uint8_t p : image.pixels) lit += p == 1;
+  EXPECT_GT(lit, 500);
+  graphics::LeaveGraphics();
+  EXPECT_EQ(console::VideoMode(), console::kMonoText);
+}
+
+TEST_F(Setup, AMonochromeDisplayWritesTheAnswerAlike) {
+  Headless& keys = console::headless::InstallHeadless(false);
+  keys.Keys("1");
+  EXPECT_EQ(runtime::Run(setup::Program).exitCode, 0);
+  EXPECT_EQ(dir.Read("qel.ini"), "1");
 }
 
 TEST_F(Setup, AnExistingQelIniIsReplacedWhole) {

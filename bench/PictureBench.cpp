@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/headless/Headless.h"
-#include "graphics/Graph.h"
+#include "graphics/Interface.h"
 #include "graphics/Picture.h"
 #include "runtime/Arena.h"
 #include "runtime/ProgramEnd.h"

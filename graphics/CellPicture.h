@@ -8,7 +8,7 @@
 
 #include "console/Backend.h"
 #include "graphics/Framebuffer.h"
-#include "graphics/Graph.h"
+#include "graphics/Interface.h"
 #include "graphics/Picture.h"
 
 namespace graphics {

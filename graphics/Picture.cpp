@@ -2,7 +2,7 @@
 
 #include "graphics/CellPicture.h"
 #include "graphics/Framebuffer.h"
-#include "graphics/Graph.h"
+#include "graphics/Interface.h"
 #include "graphics/Kitty.h"
 #include "graphics/Sixel.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "graphics/Graph.h"
+#include "graphics/Interface.h"
 #include "runtime/Files.h"
 
 namespace setup {

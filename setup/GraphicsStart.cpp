@@ -1,7 +1,7 @@
 #include "setup/GraphicsStart.h"
 
 #include "console/Console.h"
-#include "graphics/Graph.h"
+#include "graphics/Interface.h"
 #include "graphics/Images.h"
 #include "runtime/ProgramEnd.h"
 

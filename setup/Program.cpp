@@ -1,7 +1,7 @@
 #include "setup/Program.h"
 
 #include "console/Console.h"
-#include "graphics/Graph.h"
+#include "graphics/Interface.h"
 #include "runtime/Arena.h"
 #include "setup/AdapterQuestion.h"
 #include "setup/GraphicsStart.h"

@@ -1,7 +1,5 @@
 // Starting and leaving graphics: detection, the modes, the interface's memory, the text screen
 // given back, and drawing while graphics is not active.
-#include "graphics/Graph.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "console/headless/Headless.h"
 #include "graphics/Framebuffer.h"
 #include "graphics/Images.h"
+#include "graphics/Interface.h"
 #include "runtime/Arena.h"
 #include "runtime/ProgramEnd.h"
 
@@ -55,7 +54,7 @@ TEST_F(Graph, DetectionFindsHerculesOnAMonochromeDisplay) {
   console::StartConsole();
   std::int16_t driver = 0, mode = -1;
   graphics::DetectAdapter(driver, mode);
-  EXPECT_EQ(driver, graphics::kHercMono);
+  EXPECT_EQ(driver, graphics::kHercules);
   EXPECT_EQ(mode, 0);
 }
 
@@ -77,10 +76,11 @@ TEST_F(Graph, InitGraphGivesEachAdapterItsMode) {
     std::int16_t driver, mode;
     int width, height, colours;
   };
-  const Case cases[] = {{graphics::kVga, 2, 640, 480, 16},   {graphics::kVga, 1, 640, 350, 16},
-                        {graphics::kEga, 1, 640, 350, 16},   {graphics::kCga, 4, 640, 200, 2},
-                        {graphics::kMcga, 5, 640, 480, 2},   {graphics::kHercMono, 0, 720, 348, 2},
-                        {graphics::kAtt400, 5, 640, 400, 2}, {graphics::kPc3270, 0, 720, 350, 2}};
+  const Case cases[] = {{graphics::kVga, 2, 640, 480, 16}, {graphics::kVga, 1, 640, 350, 16},
+                        {graphics::kEga, 1, 640, 350, 16}, {graphics::kEgaMono, 0, 640, 350, 2},
+                        {graphics::kCga, 0, 320, 200, 4},  {graphics::kCga, 1, 640, 200, 2},
+                        {graphics::kMcga, 2, 640, 480, 2}, {graphics::kHercules, 0, 720, 348, 2},
+                        {graphics::kAtt, 2, 640, 400, 2},  {graphics::kIbm3270, 0, 720, 350, 2}};
   RegisterAll();
   for (const Case& c : cases) {
     std::int16_t driver = c.driver, mode = c.mode;
@@ -106,7 +106,7 @@ TEST_F(Graph, InitGraphFailuresLeaveGraphicsInactive) {
   const Case cases[] = {
       {"no driver registered", false, graphics::kVga, 2, graphics::kDriverNotRegistered},
       {"a mode the adapter lacks", true, graphics::kVga, 7, graphics::kInvalidMode},
-      {"an adapter no driver serves", true, 6, 0, graphics::kDriverNotRegistered},
+      {"an adapter no driver serves", true, 42, 0, graphics::kDriverNotRegistered},
   };
   for (const Case& c : cases) {
     graphics::MakeGraphicsReady();

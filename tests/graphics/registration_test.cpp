@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "console/headless/Headless.h"
-#include "graphics/Graph.h"
 #include "graphics/ImageFormat.h"
 #include "graphics/Images.h"
+#include "graphics/Interface.h"
 #include "runtime/Arena.h"
 
 namespace {

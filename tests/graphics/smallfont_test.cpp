@@ -7,9 +7,9 @@
 #include "console/headless/Headless.h"
 #include "graphics/CellPicture.h"
 #include "graphics/Framebuffer.h"
-#include "graphics/Graph.h"
 #include "graphics/ImageCheck.h"
 #include "graphics/Images.h"
+#include "graphics/Interface.h"
 #include "graphics/StrokeText.h"
 #include "runtime/Arena.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/Framebuffer.h"
-#include "graphics/Graph.h"
+#include "graphics/Interface.h"
 #include "graphics/Picture.h"
 #include "setup/Program.h"
 #include "tests/graphics/Png.h"

@@ -16,7 +16,7 @@
 
 #include "console/ScreenMemory.h"
 #include "graphics/Framebuffer.h"
-#include "graphics/Graph.h"
+#include "graphics/Interface.h"
 #include "setup/AdapterQuestion.h"
 #include "setup/GraphicsStart.h"
 #include "setup/Program.h"
@@ -287,7 +287,7 @@ TEST_F(Setup, NothingAfterARefusedDriverIsRegistered) {
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(console::headless::TextAt(1, 2, 36), "EGA/VGA : Invalid device driver file");
   // The Hercules driver and the fonts were never registered, so graphics cannot use them.
-  std::int16_t driver = graphics::kHercMono, mode = 0;
+  std::int16_t driver = graphics::kHercules, mode = 0;
   graphics::InitGraph(driver, mode, "");
   EXPECT_EQ(driver, graphics::kDriverNotRegistered);
   EXPECT_EQ(graphics::RegisterFontImage(setup::FontImages[0].image), graphics::kGothicFont);

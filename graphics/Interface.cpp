@@ -1,4 +1,4 @@
-#include "graphics/Graph.h"
+#include "graphics/Interface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -187,7 +187,7 @@ void DetectAdapter(std::int16_t& driver, std::int16_t& modeNumber) {
   }
   // A monochrome display is a Hercules card; a colour display gets VGA at 640 x 480, 16 colours.
   if (console::VideoMode() == console::kMonoText) {
-    driver = kHercMono;
+    driver = kHercules;
     modeNumber = 0;
   } else {
     driver = kVga;
@@ -248,7 +248,7 @@ std::string GraphErrorText(std::int16_t code) {
   switch (code) {
     case kOk:
       return "No error";
-    case kNotInitialized:
+    case kNotActive:
       return "Graphics not started";
     case kNotDetected:
       return "No supported graphics adapter found";
@@ -275,7 +275,7 @@ std::string GraphErrorText(std::int16_t code) {
 
 void SetBackColor(int colour) {
   RequireActive();
-  if (colour < 0 || colour > 15) return;
+  if (colour < 0 || colour > 15 || colour == backColour) return;
   backColour = colour;
   PictureChanged();
 }

@@ -15,28 +15,28 @@ namespace graphics {
 
 // Error codes.
 inline constexpr std::int16_t kOk = 0;
-inline constexpr std::int16_t kNotInitialized = -1;
+inline constexpr std::int16_t kNotActive = -1;
 inline constexpr std::int16_t kNotDetected = -2;
 inline constexpr std::int16_t kDriverNotRegistered = -3;
 inline constexpr std::int16_t kInvalidDriver = -4;
 inline constexpr std::int16_t kNoMemory = -5;
-inline constexpr std::int16_t kFontNotRegistered = -8;
-inline constexpr std::int16_t kInvalidMode = -10;
+inline constexpr std::int16_t kInvalidMode = -6;
+inline constexpr std::int16_t kFontNotRegistered = -7;
+inline constexpr std::int16_t kInvalidFontNumber = -8;
 inline constexpr std::int16_t kGraphicsError = -11;
 inline constexpr std::int16_t kInvalidFont = -13;
-inline constexpr std::int16_t kInvalidFontNumber = -14;
 
-// Adapter (driver) numbers; 0 asks InitGraph's caller to detect first.
+// Adapter numbers; 0 asks InitGraph to detect the adapter first. Each adapter's modes are
+// numbered from 0 up, the lowest resolution first.
 inline constexpr std::int16_t kDetect = 0;
 inline constexpr std::int16_t kCga = 1;
 inline constexpr std::int16_t kMcga = 2;
 inline constexpr std::int16_t kEga = 3;
-inline constexpr std::int16_t kEga64 = 4;
-inline constexpr std::int16_t kEgaMono = 5;
-inline constexpr std::int16_t kHercMono = 7;
-inline constexpr std::int16_t kAtt400 = 8;
-inline constexpr std::int16_t kVga = 9;
-inline constexpr std::int16_t kPc3270 = 10;
+inline constexpr std::int16_t kEgaMono = 4;
+inline constexpr std::int16_t kVga = 5;
+inline constexpr std::int16_t kHercules = 6;
+inline constexpr std::int16_t kAtt = 7;
+inline constexpr std::int16_t kIbm3270 = 8;
 
 // Font numbers: 0 the built-in font, 1 to 4 kept for the stroked fonts of these names, 5 to 10
 // for any other.

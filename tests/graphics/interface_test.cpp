@@ -1,5 +1,7 @@
 // Starting and leaving graphics: detection, the modes, the interface's memory, the text screen
 // given back, and drawing while graphics is not active.
+#include "graphics/Interface.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +12,6 @@
 #include "console/headless/Headless.h"
 #include "graphics/Framebuffer.h"
 #include "graphics/Images.h"
-#include "graphics/Interface.h"
 #include "runtime/Arena.h"
 #include "runtime/ProgramEnd.h"
 
@@ -26,7 +27,7 @@ void RegisterAll() {
     ASSERT_GE(graphics::RegisterFontImage(image), 1);
 }
 
-class Graph : public ::testing::Test {
+class GraphicsInterface : public ::testing::Test {
  protected:
   void SetUp() override {
     headless = &console::headless::InstallHeadless();
@@ -41,7 +42,7 @@ class Graph : public ::testing::Test {
   console::headless::Headless* headless = nullptr;
 };
 
-TEST_F(Graph, DetectionFindsVgaOnAColourDisplay) {
+TEST_F(GraphicsInterface, DetectionFindsVgaOnAColourDisplay) {
   std::int16_t driver = 0, mode = -1;
   graphics::DetectAdapter(driver, mode);
   EXPECT_EQ(driver, graphics::kVga);
@@ -49,7 +50,7 @@ TEST_F(Graph, DetectionFindsVgaOnAColourDisplay) {
   EXPECT_EQ(graphics::TakeGraphError(), 0);
 }
 
-TEST_F(Graph, DetectionFindsHerculesOnAMonochromeDisplay) {
+TEST_F(GraphicsInterface, DetectionFindsHerculesOnAMonochromeDisplay) {
   headless = &console::headless::InstallHeadless(false);
   console::StartConsole();
   std::int16_t driver = 0, mode = -1;
@@ -58,7 +59,7 @@ TEST_F(Graph, DetectionFindsHerculesOnAMonochromeDisplay) {
   EXPECT_EQ(mode, 0);
 }
 
-TEST_F(Graph, NoSupportedAdapter) {
+TEST_F(GraphicsInterface, NoSupportedAdapter) {
   graphics::PretendNoAdapter(true);
   std::int16_t driver = 0, mode = 0;
   graphics::DetectAdapter(driver, mode);
@@ -71,7 +72,7 @@ TEST_F(Graph, NoSupportedAdapter) {
   EXPECT_FALSE(graphics::GraphicsActive());
 }
 
-TEST_F(Graph, InitGraphGivesEachAdapterItsMode) {
+TEST_F(GraphicsInterface, InitGraphGivesEachAdapterItsMode) {
   struct Case {
     std::int16_t driver, mode;
     int width, height, colours;
@@ -96,7 +97,7 @@ TEST_F(Graph, InitGraphGivesEachAdapterItsMode) {
   }
 }
 
-TEST_F(Graph, InitGraphFailuresLeaveGraphicsInactive) {
+TEST_F(GraphicsInterface, InitGraphFailuresLeaveGraphicsInactive) {
   struct Case {
     const char* what;
     bool registerDrivers;
@@ -120,7 +121,7 @@ TEST_F(Graph, InitGraphFailuresLeaveGraphicsInactive) {
   }
 }
 
-TEST_F(Graph, TheWorkBufferComesFromTheArenaAndGoesBack) {
+TEST_F(GraphicsInterface, TheWorkBufferComesFromTheArenaAndGoesBack) {
   RegisterAll();
   std::int16_t driver = 0, mode = 0;
   graphics::InitGraph(driver, mode, "");
@@ -133,7 +134,7 @@ TEST_F(Graph, TheWorkBufferComesFromTheArenaAndGoesBack) {
   EXPECT_EQ(runtime::LargestFreeBlock(), 30000u);
 }
 
-TEST_F(Graph, TooLittleMemoryIsAGraphicsErrorCode) {
+TEST_F(GraphicsInterface, TooLittleMemoryIsAGraphicsErrorCode) {
   RegisterAll();
   for (std::size_t budget : {std::size_t{0}, graphics::kWorkBufferSize - 1}) {
     runtime::InitArena(budget);
@@ -154,7 +155,7 @@ TEST_F(Graph, TooLittleMemoryIsAGraphicsErrorCode) {
   EXPECT_TRUE(graphics::GraphicsActive()) << "exactly the work buffer is enough";
 }
 
-TEST_F(Graph, LeavingGivesTheTextScreenBackExactly) {
+TEST_F(GraphicsInterface, LeavingGivesTheTextScreenBackExactly) {
   console::TextColor(14);
   console::TextBackground(1);
   console::WriteText("before graphics");
@@ -181,7 +182,7 @@ TEST_F(Graph, LeavingGivesTheTextScreenBackExactly) {
   EXPECT_EQ(console::VideoMode(), modeBefore);
 }
 
-TEST_F(Graph, InitGraphStartsBlankWithTheBuiltInFont) {
+TEST_F(GraphicsInterface, InitGraphStartsBlankWithTheBuiltInFont) {
   RegisterAll();
   std::int16_t driver = 0, mode = 0;
   graphics::InitGraph(driver, mode, "");
@@ -198,7 +199,7 @@ TEST_F(Graph, InitGraphStartsBlankWithTheBuiltInFont) {
 }
 
 // Each drawing operation while graphics is not active: the message at the cursor, exit code 1.
-TEST_F(Graph, DrawingWhileInactiveEndsTheProgram) {
+TEST_F(GraphicsInterface, DrawingWhileInactiveEndsTheProgram) {
   using Op = void (*)();
   const Op ops[] = {[] { graphics::SetBackColor(0); }, [] { graphics::SetDrawColor(14); },
                     [] { graphics::SetTextFont(2, 0, 5); },
@@ -219,7 +220,7 @@ TEST_F(Graph, DrawingWhileInactiveEndsTheProgram) {
   }
 }
 
-TEST_F(Graph, BackgroundColourAbove15IsIgnored) {
+TEST_F(GraphicsInterface, BackgroundColourAbove15IsIgnored) {
   RegisterAll();
   std::int16_t driver = 0, mode = 0;
   graphics::InitGraph(driver, mode, "");
@@ -231,7 +232,7 @@ TEST_F(Graph, BackgroundColourAbove15IsIgnored) {
   EXPECT_EQ(graphics::BackColor(), 0);
 }
 
-TEST_F(Graph, AFontNotRegisteredIsAnErrorAndKeepsTheFont) {
+TEST_F(GraphicsInterface, AFontNotRegisteredIsAnErrorAndKeepsTheFont) {
   ASSERT_GE(graphics::RegisterDriverImage(graphics::images::kEgaVgaDriver), 0);
   ASSERT_EQ(graphics::RegisterFontImage(graphics::images::kSmallFont), 2);
   std::int16_t driver = 0, mode = 0;

@@ -1,7 +1,8 @@
 // A small program on the terminal front end for its end-to-end tests: what the display can show,
 // tones, a picture in place of the text screen, and the keys as the program receives them.
 //   d: show the display's description      b: two bursts of tones
-//   p: a picture until the next key        q: end; any other key is echoed as its byte value
+//   p: a picture until the next key        e: a run-time error (005)
+//   q: end; any other key is echoed as its byte value
 #include <chrono>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "runtime/ProgramEnd.h"
 
 namespace {
+
+constexpr std::uint16_t kModule = 0x0E2E;
 
 class Picture : public console::PictureSource {
  public:
@@ -63,6 +66,8 @@ void Body() {
       console::Delay(50);
       console::NoSound();
       console::WriteText("BELLS ");
+    } else if (key == 'e') {
+      runtime::RunError(5, QEL_PLACE);
     } else if (key == 'p') {
       console::ActiveBackend()->SetPicture(&picture);
       console::ReadKey();

@@ -2,8 +2,15 @@
 // description from the terminal's answers (or none), late answers never typed as keys, one bell
 // for each burst of tones, a picture in place of the text screen, keys typed during the probe.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/e2e/Pty.h"
@@ -131,6 +138,121 @@ TEST(Picture, ShownInPlaceOfTheTextAndAgainAfterAResize) {
   EXPECT_FALSE(RowHas(s, 1, "PICTURE"));
   s.Send("q");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kJobShell = QEL_JOB_SHELL;
+const char kShellScreen[] = "$ previous command\r\n$ ";
+
+PtySession::Options UnderTheShell(bool background) {
+  PtySession::Options o;
+  o.before = kShellScreen;
+  if (background) o.arguments.push_back("--background");
+  o.arguments.push_back(kProgram);
+  return o;
+}
+
+bool Cooked(PtySession& s) {
+  termios modes{};
+  return s.TerminalModes(modes) && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO);
+}
+
+TEST(Suspend, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+  PtySession s(kJobShell, UnderTheShell(false));
+  Start(s);
+  s.Send("x");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[120]"); }));
+  s.Send("\x1a");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 2, "$ [stopped]"); })) << s.Screen().Row(2);
+  EXPECT_FALSE(s.Screen().AltScreen());
+  EXPECT_EQ(s.Screen().Text(1, 1, 18), "$ previous command");
+  EXPECT_TRUE(Cooked(s));
+  s.Signal(SIGUSR1);  // fg
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().AltScreen() && RowHas(s, 1, "READY"); }));
+  EXPECT_EQ(s.Screen().Text(1, 5, 5), "[120]");
+  EXPECT_FALSE(Cooked(s));
+  s.Send("y");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[120][121]"); }));
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_FALSE(s.Screen().AltScreen());
+}
+
+TEST(Suspend, StartedInTheBackgroundItWaitsForTheForeground) {
+  PtySession s(kJobShell, UnderTheShell(true));
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 2, "$ [stopped]"); })) << s.Screen().Row(3);
+  EXPECT_FALSE(s.Screen().AltScreen()) << "the terminal is not touched from the background";
+  EXPECT_TRUE(Cooked(s));
+  s.Signal(SIGUSR1);  // fg
+  Start(s);
+  EXPECT_TRUE(s.Screen().AltScreen());
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(Suspend, StoppedAndContinuedFromOutsideItRedraws) {
+  PtySession s(kProgram, {});
+  Start(s);
+  s.Signal(SIGSTOP);
+  s.Screen().Feed("\x1b[2J\x1b[Hscribbled over");
+  s.Signal(SIGCONT);
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "READY"); })) << s.Screen().Row(1);
+  EXPECT_FALSE(RowHas(s, 1, "scribbled"));
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(RunTimeError, TheReportComesAfterTheTerminalIsBack) {
+  PtySession::Options o;
+  o.before = kShellScreen;
+  PtySession s(kProgram, o);
+  Start(s);
+  s.Send("e");
+  EXPECT_EQ(s.WaitExit(), (Exit{5, 0}));
+  EXPECT_FALSE(s.Screen().AltScreen());
+  EXPECT_EQ(s.Screen().Text(1, 1, 18), "$ previous command");
+  EXPECT_TRUE(RowHas(s, 2, "Runtime error 005 at 0E2E:")) << s.Screen().Row(2);
+  const std::string& out = s.Output();
+  EXPECT_GT(out.find("Runtime error"), out.rfind("\x1b[?1049l"));
+}
+
+TEST(RunTimeError, RedirectedOutputHoldsOnlyTheReport) {
+  char dir[] = "/tmp/qel-frontend-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/out.txt";
+  PtySession::Options o;
+  o.stdoutFile = file;
+  PtySession s(kProgram, o);
+  Start(s);
+  s.Send("e");
+  EXPECT_EQ(s.WaitExit(), (Exit{5, 0}));
+  std::ifstream in(file, std::ios::binary);
+  const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(report.rfind("Runtime error 005 at 0E2E:", 0), 0u) << report;
+  EXPECT_EQ(report.size(), std::string("Runtime error 005 at 0E2E:0000.\r\n").size()) << report;
+  EXPECT_EQ(s.Output().find("Runtime error"), std::string::npos);
+  std::remove(file.c_str());
+  rmdir(dir);
+}
+
+TEST(KeyboardProtocol, EscNeedsNoWaitWhereTheTerminalTellsItApart) {
+  PtySession::Options o;
+  o.answerQueries = false;
+  PtySession s(kProgram, o);
+  Start(s);
+  ASSERT_NE(s.Output().find("\x1b[?u"), std::string::npos);
+  const std::size_t mark = s.Mark();
+  s.Send("\x1b[?0u");  // the flags: the protocol is there
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b[>1u", mark) != std::string::npos; }));
+  s.Send("\x1b[27u\x1b[100;3u");  // Esc, Alt+D
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[27][0][32]"); })) << s.Screen().Row(5);
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  const std::string& out = s.Output();
+  EXPECT_NE(out.find("\x1b[<u", out.rfind("[0][32]")), std::string::npos) << "popped at the end";
 }
 
 }  // namespace

@@ -293,6 +293,21 @@ TEST(Queries, ATerminalThatNeverAnswersDoesNotHangTheStart) {
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
 }
 
+TEST(Locale, WithoutUtf8TheFramesArePlain) {
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.environment["LANG"] = "C";
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] {
+    return s.Screen().Cell(1, 25).ch == U'+' && s.Screen().Row(1).find("QEL") != std::string::npos;
+  })) << s.Screen().Row(25);
+  EXPECT_EQ(s.Screen().Text(1, 2, 3), "+--");
+  EXPECT_EQ(s.Screen().Cell(1, 3).ch, U'|');
+  for (unsigned char c : s.Output()) EXPECT_LT(c, 0x80);
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
 TEST(Redirection, StandardOutputToAFileStillShowsOnTheTerminal) {
   testsupport::TempDir dir;
   auto options = InDirectory(dir);

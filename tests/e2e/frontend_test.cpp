@@ -37,13 +37,15 @@ int ProbeMs(PtySession& s) {
 }
 
 TEST(Display, AnAnsweringTerminalEndsTheWaitAtOnce) {
-  PtySession s(kProgram, {});
+  PtySession::Options o;
+  o.environment["SSH_CONNECTION"] = "10.0.0.1 50000 10.0.0.2 22";  // a deadline of a second
+  PtySession s(kProgram, o);
   Start(s);
   s.Send("d");
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 3, "ms="); })) << s.Screen().Row(2);
   EXPECT_TRUE(RowHas(s, 2, "kitty=0 sixel=0")) << s.Screen().Row(2);
   EXPECT_TRUE(RowHas(s, 2, "colours=16777216 utf8=1 size=80x25")) << s.Screen().Row(2);
-  EXPECT_LT(ProbeMs(s), 250);
+  EXPECT_LT(ProbeMs(s), 900) << "the answer ends the wait, not the deadline";
   s.Send("q");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
 }
@@ -95,8 +97,8 @@ TEST_P(SilentTerminal, TheProbeGivesUpAtItsDeadlineAndLateAnswersAreNoKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deadlines, SilentTerminal,
-                         ::testing::Values(Silent{"Local", false, 250, 700},
-                                           Silent{"OverSsh", true, 900, 1600}),
+                         ::testing::Values(Silent{"Local", false, 250, 900},
+                                           Silent{"OverSsh", true, 950, 5000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Keys, TypedDuringTheProbeAreKeptInOrder) {

@@ -204,6 +204,7 @@ class TerminalBackend : public Backend {
   }
 
   void GiveBack() override {
+    givenBack_ = true;  // for good: nothing takes the terminal again
     Release();
     if (handlersInstalled_) RestoreHandlers();
     handlersInstalled_ = false;
@@ -212,7 +213,7 @@ class TerminalBackend : public Backend {
  private:
   // Takes the terminal: waits to be in the foreground, raw mode, the alternate screen.
   void Take() {
-    if (taken != 0 || lost_) return;
+    if (taken != 0 || lost_ || givenBack_) return;
     if (!handlersInstalled_) {
       InstallHandlers();
       handlersInstalled_ = true;
@@ -357,7 +358,7 @@ class TerminalBackend : public Backend {
 
   // One write for the whole of a frame; a terminal that is gone ends the program as a hangup.
   void Send(const std::string& bytes) {
-    if (lost_ || ttyFd < 0) return;
+    if (lost_ || ttyFd < 0 || taken == 0) return;  // nothing goes to a terminal given back
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = write(ttyFd, bytes.data() + done, bytes.size() - done);
@@ -508,6 +509,7 @@ class TerminalBackend : public Backend {
   bool redrawNow_ = false;
   bool lost_ = false;
   bool handlersInstalled_ = false;
+  bool givenBack_ = false;
   std::string input_;
   long long lastInputAt_ = 0;
   long long decideAt_ = 0;

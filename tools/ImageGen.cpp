@@ -6,6 +6,7 @@
 // The five driver images come from the table below. Gothic, Sans Serif and Triplex are converted
 // from the Hershey vector fonts (the .jhf files of HERSHEY_DIR); the small font is drawn as pixels
 // in SMALL_FONT.txt and turned into strokes that, at character size 5, cover exactly those pixels.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -146,6 +147,13 @@ Bytes Hershey(const std::string& path, const std::string& name) {
       descent = std::max(descent, -y);
       g.strokes.push_back({penUp ? fmt::kMove : fmt::kDraw, x, y});
       penUp = false;
+    }
+    // A few characters of the data have margins that leave no room (triplex "J" has both at
+    // the same place); those advance past their strokes and a small gap instead.
+    if (g.advance <= 0 && !g.strokes.empty()) {
+      int right = 0;
+      for (const Stroke& s : g.strokes) right = std::max(right, s.x);
+      g.advance = right + 3;
     }
     glyphs[code++] = g;
   }

@@ -1,0 +1,98 @@
+// The stroked fonts made from the Hershey data: their metrics, and one character's strokes as
+// the data gives them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/headless/Headless.h"
+#include "graphics/ImageCheck.h"
+#include "graphics/ImageFormat.h"
+#include "graphics/Images.h"
+#include "graphics/Interface.h"
+#include "graphics/Picture.h"
+#include "runtime/Arena.h"
+
+namespace {
+
+struct Stroke {
+  int op, x, y;
+  bool operator==(const Stroke&) const = default;
+};
+
+std::vector<Stroke> StrokesOf(const graphics::FontView& font, char c) {
+  std::vector<Stroke> strokes;
+  auto bytes = font.StrokesOf(static_cast<std::uint8_t>(c));
+  for (std::size_t k = 0; k < bytes.size(); k += graphics::format::kStrokeSize)
+    strokes.push_back(
+        {bytes[k], static_cast<std::int8_t>(bytes[k + 1]), static_cast<std::int8_t>(bytes[k + 2])});
+  return strokes;
+}
+
+TEST(HersheyFonts, EachHasThePrintableCharactersAndTheCapitalHeight) {
+  for (auto image : {graphics::images::kGothicFont, graphics::images::kSansSerifFont,
+                     graphics::images::kTriplexFont}) {
+    auto font = graphics::ReadFontImage(image);
+    ASSERT_TRUE(font.has_value());
+    EXPECT_EQ(font->first, 32) << font->name;
+    EXPECT_EQ(font->count, 95) << font->name;
+    EXPECT_EQ(font->ascent, 21) << font->name << ": capitals from y = -12 to the base line at 9";
+    EXPECT_GT(font->descent, 0) << font->name;
+    EXPECT_EQ(font->divisor, 4) << font->name << ": one unit a pixel at size 4";
+    EXPECT_TRUE(StrokesOf(*font, ' ').empty()) << font->name;
+    for (char c = '!'; c <= '~'; ++c) {
+      EXPECT_FALSE(StrokesOf(*font, c).empty()) << font->name << " " << c;
+      EXPECT_GT(font->Advance(static_cast<std::uint8_t>(c)), 0) << font->name << " " << c;
+    }
+  }
+}
+
+// futural.jhf's "A": "I[RFJ[ RRFZ[ RMTWT": margins I and [ (-9 and 9), then two strokes from
+// the apex down and the bar; x counts from the left margin, y up from the base line (9).
+TEST(HersheyFonts, SansSerifAIsTheDatasStrokes) {
+  auto font = graphics::ReadFontImage(graphics::images::kSansSerifFont);
+  ASSERT_TRUE(font.has_value());
+  EXPECT_EQ(font->Advance('A'), 18);
+  const std::vector<Stroke> want = {{1, 9, 21}, {2, 1, 0}, {1, 9, 21},
+                                    {2, 17, 0}, {1, 4, 7}, {2, 14, 7}};
+  EXPECT_EQ(StrokesOf(*font, 'A'), want);
+}
+
+TEST(HersheyFonts, TheNamesGiveTheFontNumbers) {
+  auto name = [](std::span<const std::uint8_t> image) {
+    return std::string(graphics::format::ImageName(image));
+  };
+  EXPECT_EQ(name(graphics::images::kTriplexFont), "TRIPLEX");
+  EXPECT_EQ(name(graphics::images::kSmallFont), "SMALL");
+  EXPECT_EQ(name(graphics::images::kSansSerifFont), "SANSSERF");
+  EXPECT_EQ(name(graphics::images::kGothicFont), "GOTHIC");
+}
+
+// The colours a picture shows: index 0 in the background colour, the others by the mode.
+TEST(PictureColours, FollowTheModeAndTheBackgroundColour) {
+  console::headless::InstallHeadless();
+  runtime::InitArena(30000);
+  graphics::MakeGraphicsReady();
+  ASSERT_GE(graphics::RegisterDriverImage(graphics::images::kEgaVgaDriver), 0);
+  ASSERT_GE(graphics::RegisterDriverImage(graphics::images::kCgaDriver), 0);
+  struct Case {
+    std::int16_t adapter, mode;
+    int back;
+    graphics::Palette want;
+  };
+  const Case cases[] = {
+      {graphics::kVga, 2, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {graphics::kVga, 2, 1, {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {graphics::kCga, 1, 0, {0, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15}},
+      {graphics::kCga, 0, 4, {4, 11, 13, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15}},
+  };
+  for (const Case& c : cases) {
+    std::int16_t driver = c.adapter, mode = c.mode;
+    graphics::InitGraph(driver, mode, "");
+    ASSERT_TRUE(graphics::GraphicsActive());
+    graphics::SetBackColor(c.back);
+    EXPECT_EQ(graphics::PictureColours(), c.want) << c.adapter << "/" << c.mode;
+    graphics::LeaveGraphics();
+  }
+}
+
+}  // namespace

@@ -73,8 +73,8 @@ TEST(SetupTerminal, ATerminalThatNeverAnswersGetsTheCellPictureWithinTheDeadline
   auto options = InDirectory(dir);
   options.answerQueries = false;
   PtySession s(kProgram, options);
-  // The probe gives up after 300 ms; the picture follows at once.
-  ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }, 1500));
+  // The probe gives up after 300 ms (1 s over SSH); the picture follows at once.
+  ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }, 2500));
   EXPECT_EQ(s.Screen().Text(11, 1, 5), "SETUP");
   EXPECT_EQ(s.Output().find("\x1bP"), std::string::npos) << "no sixel";
   // An answer that comes too late is not taken as keys, though it holds digits.

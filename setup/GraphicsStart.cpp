@@ -1,8 +1,8 @@
 #include "setup/GraphicsStart.h"
 
 #include "console/Console.h"
-#include "graphics/Interface.h"
 #include "graphics/Images.h"
+#include "graphics/Interface.h"
 #include "runtime/ProgramEnd.h"
 
 namespace setup {

@@ -5,7 +5,7 @@
 #include "console/terminal/Terminal.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -34,6 +34,7 @@ namespace {
 // What the signal handlers share with the front end. Plain globals: a handler can reach them.
 int ttyFd = -1;
 int wakeRead = -1, wakeWrite = -1;
+int epollFd = -1;
 termios savedModes;
 volatile std::sig_atomic_t taken = 0;  // the terminal is in our modes
 volatile std::sig_atomic_t resized = 0;
@@ -405,18 +406,25 @@ class TerminalBackend : public Backend {
 
   // Waits up to waitMs for input or a signal, then decodes what has come.
   void ReadInput(int waitMs) {
-    pollfd fds[2] = {{ttyFd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-    const int ready = poll(fds, 2, waitMs);
+    // epoll, not poll: polling a terminal afresh on every call costs more than the wait itself
+    // when a program polls the keyboard a hundred times a second.
+    epoll_event events[2];
+    const int ready = epoll_wait(epollFd, events, 2, waitMs);
     if (ready < 0 && errno != EINTR) {
       LoseTerminal();
       return;
     }
-    if (ready > 0 && (fds[1].revents & POLLIN)) {
-      char drain[64];
-      while (read(wakeRead, drain, sizeof drain) > 0) {
+    bool ttyReady = false;
+    for (int k = 0; k < ready; ++k) {
+      if (events[k].data.fd == wakeRead) {
+        char drain[64];
+        while (read(wakeRead, drain, sizeof drain) > 0) {
+        }
+      } else {
+        ttyReady = true;
       }
     }
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    if (ttyReady) {
       char buf[4096];
       const ssize_t n = read(ttyFd, buf, sizeof buf);
       if (n > 0) {
@@ -543,9 +551,23 @@ bool Attach() {
     close(fd);
     return false;
   }
+  const int ep = epoll_create1(EPOLL_CLOEXEC);
+  epoll_event tty{}, wake{};
+  tty.events = EPOLLIN;
+  tty.data.fd = fd;
+  wake.events = EPOLLIN;
+  wake.data.fd = pipeFds[0];
+  if (ep < 0 || epoll_ctl(ep, EPOLL_CTL_ADD, fd, &tty) != 0 ||
+      epoll_ctl(ep, EPOLL_CTL_ADD, pipeFds[0], &wake) != 0) {
+    std::fprintf(stderr, "%s: cannot set up the terminal: %s\n", program_invocation_short_name,
+                 std::strerror(errno));
+    close(fd);
+    return false;
+  }
   ttyFd = fd;
   wakeRead = pipeFds[0];
   wakeWrite = pipeFds[1];
+  epollFd = ep;
   UseBackend(std::make_unique<TerminalBackend>());
   return true;
 }

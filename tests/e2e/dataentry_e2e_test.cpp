@@ -248,8 +248,14 @@ TEST(SmallTerminal, ShowsTheNoticeTakesNoKeyAndRedrawsWhenLargeEnough) {
   s.Send("\x1b");
   s.Pump(150);
   EXPECT_TRUE(s.Running());
+  s.Resize(70, 22);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(3).find("70 x 22") != std::string::npos; }))
+      << s.Screen().Row(3);
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); })) << s.Screen().Row(1);
+  // The Esc typed on the notice was dropped, not kept for later.
+  s.Pump(100);
+  EXPECT_TRUE(s.Running());
   s.Send("\x1b");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
 }

@@ -156,6 +156,38 @@ TEST_F(Registration, SoundChecksDoNotHideABrokenInside) {
   }
 }
 
+// Every byte of every image matters: one changed, or the image cut short, and it is refused.
+TEST_F(Registration, EveryChangedByteAndEveryCutIsRefused) {
+  struct Image {
+    std::span<const std::uint8_t> bytes;
+    bool driver;
+  };
+  const Image images[] = {
+      {graphics::images::kAttDriver, true},      {graphics::images::kCgaDriver, true},
+      {graphics::images::kEgaVgaDriver, true},   {graphics::images::kHercDriver, true},
+      {graphics::images::kPc3270Driver, true},   {graphics::images::kGothicFont, false},
+      {graphics::images::kSansSerifFont, false}, {graphics::images::kSmallFont, false},
+      {graphics::images::kTriplexFont, false}};
+  for (const Image& image : images) {
+    auto reg = [&](std::span<const std::uint8_t> b) {
+      return image.driver ? graphics::RegisterDriverImage(b) : graphics::RegisterFontImage(b);
+    };
+    const std::int16_t refused = image.driver ? graphics::kInvalidDriver : graphics::kInvalidFont;
+    Bytes b = Copy(image.bytes);
+    // Every byte of the headers and tables, every fifth of the stroke data.
+    for (std::size_t at = 0; at < b.size(); at += at < 512 ? 1 : 5) {
+      if (at >= 6 && at < 8) continue;  // the reserved bytes are not looked at
+      b[at] ^= 0x21;
+      ASSERT_EQ(reg(b), refused) << fmt::ImageName(image.bytes) << " byte " << at;
+      b[at] ^= 0x21;
+    }
+    for (std::size_t keep = 0; keep < b.size(); keep += 1 + keep / 64)
+      ASSERT_EQ(reg(std::span<const std::uint8_t>(b).first(keep)), refused)
+          << fmt::ImageName(image.bytes) << " cut to " << keep;
+    EXPECT_GE(reg(b), 0) << "and whole it is taken";
+  }
+}
+
 TEST_F(Registration, FontsGetTheNumbersKeptForTheirNames) {
   EXPECT_EQ(graphics::RegisterFontImage(graphics::images::kGothicFont), 4);
   EXPECT_EQ(graphics::RegisterFontImage(graphics::images::kSansSerifFont), 3);

@@ -1,5 +1,6 @@
 #include "console/terminal/KeyDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -506,8 +507,9 @@ Step DecodeEscape(std::string_view in, int quietMs) {
     return Step::Done(2);  // Alt with a key the PC has no code for
   }
   // Alt with a non-ASCII character: dropped with its character.
-  const int length = Utf8Length(next);
-  return Step::Done(1 + static_cast<std::size_t>(length == 0 ? 1 : length));
+  const std::size_t length = 1 + static_cast<std::size_t>(std::max(1, Utf8Length(next)));
+  if (in.size() < length) return quiet ? Step::Done(in.size()) : Step::More(kEscTimeoutMs);
+  return Step::Done(length);
 }
 
 }  // namespace

@@ -140,6 +140,11 @@ const Case kCases[] = {
     {"Alt+[ after the timeout", "\x1b[", X(26), kEscTimeoutMs},
     {"Alt+O after the timeout", "\x1bO", X(24), kEscTimeoutMs},
     {"Alt with a key the PC lacks", "\x1b!", ""},
+    {"Alt with a non-ASCII character",
+     "\x1b\xc3\xa9"
+     "a",
+     K({'a'})},
+    {"Alt with an unfinished character", "\x1b\xe2\x95", "", kEscTimeoutMs},
     {"Esc twice", "\x1b\x1b", K({27, 27}), kEscTimeoutMs},
     {"Esc then Up", "\x1b\x1b[A", K({27}) + X(72)},
     {"Esc then Ctrl-C", "\x1b\x03", K({27}) + "<BRK>"},
@@ -298,6 +303,28 @@ TEST(DecodeStream, RandomCutsNeverTypeAnswers) {
     }
     EXPECT_TRUE(pending.empty());
     EXPECT_EQ(got, expected);
+  }
+}
+
+// Any bytes at all: once the terminal has been quiet long enough everything is decided, and
+// what comes out are single key bytes or 0 and a scan code, never a run of stray bytes.
+TEST(DecodeStream, AnyBytesAreDecidedAndGiveOnlyWholeKeys) {
+  std::mt19937 rng(99);
+  const std::string alphabet = "\x1b[O;0123456789~ABCDPQRSu?_\\\x07\xc3\xa9\xe2\x80\x03a";
+  for (int round = 0; round < 2000; ++round) {
+    std::string input;
+    const int length = 1 + static_cast<int>(rng() % 24);
+    for (int k = 0; k < length; ++k) {
+      input += rng() % 3 ? alphabet[rng() % alphabet.size()] : static_cast<char>(rng());
+    }
+    const Decoded d = DecodeKeys(input, kStringTimeoutMs);
+    ASSERT_EQ(d.consumed, input.size()) << ::testing::PrintToString(input);
+    ASSERT_EQ(d.decideAfterMs, -1);
+    for (const auto& e : d.events) {
+      if (e.kind != KeyEvent::kKey) continue;
+      ASSERT_TRUE(e.bytes.size() == 1 || (e.bytes.size() == 2 && e.bytes[0] == '\0'))
+          << ::testing::PrintToString(input);
+    }
   }
 }
 

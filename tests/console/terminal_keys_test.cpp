@@ -317,6 +317,7 @@ TEST(DecodeStream, AnyBytesAreDecidedAndGiveOnlyWholeKeys) {
     for (int k = 0; k < length; ++k) {
       input += rng() % 3 ? alphabet[rng() % alphabet.size()] : static_cast<char>(rng());
     }
+    ASSERT_LE(DecodeKeys(input, 0).consumed, input.size()) << ::testing::PrintToString(input);
     const Decoded d = DecodeKeys(input, kStringTimeoutMs);
     ASSERT_EQ(d.consumed, input.size()) << ::testing::PrintToString(input);
     ASSERT_EQ(d.decideAfterMs, -1);

@@ -492,7 +492,7 @@ class TerminalBackend : public Backend {
     Send(std::string(kGraphicsQueries));
     const long long deadline = NowMs() + (OverSsh() ? 1000 : 300);
     const bool hadKey = gotKey_;
-    while (!answeredAttributes_ && !lost_) {
+    while (!answeredAttributes_ && !lost_ && !BreakPending()) {
       const long long now = NowMs();
       if (now >= deadline) break;
       ReadInput(static_cast<int>(deadline - now));

@@ -180,7 +180,7 @@ std::string GlyphBytes(std::uint8_t ch, bool utf8) {
 std::string SgrChange(int from, std::uint8_t to, ColourMode colours) {
   std::string sgr;
   const bool reset = from < 0;
-  if (reset) sgr = "0";
+  if (reset) sgr.push_back('0');
   const auto old = static_cast<std::uint8_t>(reset ? 0 : from);
   if (!reset && old == to) return sgr;
   if (colours == ColourMode::kMonochrome) {

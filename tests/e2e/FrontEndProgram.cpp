@@ -74,7 +74,10 @@ void Body() {
       console::ActiveBackend()->SetPicture(nullptr);
       console::WriteText("TEXT ");
     } else {
-      console::WriteText("[" + std::to_string(key) + "]");
+      std::string echo = std::to_string(key);
+      echo.insert(echo.begin(), '[');
+      echo.push_back(']');
+      console::WriteText(echo);
     }
   }
 }

@@ -11,6 +11,6 @@ void WriteRawForBreak(std::string_view text);
 
 // How long KeyPressed waits in the operating system when no key is waiting: long enough that a
 // loop polling it stays idle, short enough that every pass still runs promptly.
-inline constexpr int kKeyPollWaitMs = 10;
+inline constexpr int kKeyPollWaitMs = 20;
 
 }  // namespace console

@@ -191,17 +191,17 @@ class TerminalBackend : public Backend {
     return display_;
   }
 
+  // The picture, like the text screen, is drawn when the program next waits: a program that
+  // draws many texts in a row sends the picture once.
   void SetPicture(PictureSource* source) override {
-    picture_ = source;
-    pictureShown_ = false;
-    if (source == nullptr) {
+    if (source == nullptr && picture_ != nullptr) {
+      // Kitty images stay above the text until deleted.
+      if (pictureShown_ && display_.kittyGraphics) Send("\x1b_Ga=d,d=A,q=2\x1b\\");
       haveLast_ = false;  // the text screen again, drawn whole
       noticeShown_ = false;
-      Show();
-    } else {
-      Take();
-      ShowPicture();
     }
+    picture_ = source;
+    pictureShown_ = false;
   }
 
   void GiveBack() override {

@@ -28,11 +28,11 @@ TEST(Keyboard, ExtendedKeysComeAsZeroThenTheScanCode) {
 
 TEST(Keyboard, KeyPressedWaitsInVirtualTimeUntilAKeyArrives) {
   Headless& h = Start();
-  h.Pause(35).Keys("x");
+  h.Pause(100).Keys("x");
   int polls = 0;
   while (!console::KeyPressed()) ++polls;
   EXPECT_GE(polls, 3);
-  EXPECT_GE(h.Now(), 35u);
+  EXPECT_GE(h.Now(), 100u);
   EXPECT_EQ(console::ReadKey(), 'x');
 }
 

@@ -27,11 +27,21 @@ int Percent(std::uint8_t v) {
 std::string EncodeSixel(const IndexedImage& image, const Palette& colours) {
   // P2 = 1: pixels that no colour sets keep the background; every pixel is set below anyway.
   std::string out = "\x1bP0;1;0q";
-  out += "\"1;1;" + std::to_string(image.width) + ";" + std::to_string(image.height);
+  out += "\"1;1;";
+  out += std::to_string(image.width);
+  out += ';';
+  out += std::to_string(image.height);
   for (int k = 0; k < 16; ++k) {
     const Rgb& c = kColourRgb[colours[k]];
-    out += "#" + std::to_string(k) + ";2;" + std::to_string(Percent(c.r)) + ";" +
-           std::to_string(Percent(c.g)) + ";" + std::to_string(Percent(c.b));
+    // Appended piece by piece: g++ 12 at -O3 warns falsely on chains of temporaries.
+    out += '#';
+    out += std::to_string(k);
+    out += ";2;";
+    out += std::to_string(Percent(c.r));
+    out += ';';
+    out += std::to_string(Percent(c.g));
+    out += ';';
+    out += std::to_string(Percent(c.b));
   }
   std::vector<char> line(static_cast<std::size_t>(image.width));
   for (int top = 0; top < image.height; top += 6) {
@@ -52,7 +62,8 @@ std::string EncodeSixel(const IndexedImage& image, const Palette& colours) {
       }
       if (!firstColour) out += '$';
       firstColour = false;
-      out += "#" + std::to_string(k);
+      out += '#';
+      out += std::to_string(k);
       for (int x = 0; x < end;) {
         int run = 1;
         while (x + run < end &&

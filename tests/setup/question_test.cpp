@@ -54,7 +54,7 @@ TEST_F(Question, TheScreenMatchesTheFixturePixelForPixel) {
       std::uint32_t actual = (rgb.r << 16) | (rgb.g << 8) | rgb.b;
       std::uint32_t expected = fixture->palette[fixture->indices[y * 640 + x]];
       if (actual != expected && differing++ == 0)
-        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        first = std::to_string(x) + ", " + std::to_string(y);
     }
   }
   EXPECT_EQ(differing, 0) << "pixels differ, the first at " << first;

@@ -275,6 +275,43 @@ std::vector<KeyEvent> ModifiedCharacter(int code, int modifiers) {
   return CharacterKey(static_cast<char32_t>(code));
 }
 
+// The keys CSI and SS3 both send as one final letter: the cursor keys, Home, End and F1 to F4
+// with their modifiers, and rxvt's modified arrows a..d, which carry `arrowModifier`.
+std::optional<KeyEvent> LetterKey(char final, int mods, int arrowModifier) {
+  switch (final) {
+    case 'A':
+      return NamedKey(kUp, mods);
+    case 'B':
+      return NamedKey(kDown, mods);
+    case 'C':
+      return NamedKey(kRight, mods);
+    case 'D':
+      return NamedKey(kLeft, mods);
+    case 'H':
+      return NamedKey(kHome, mods);
+    case 'F':
+      return NamedKey(kEnd, mods);
+    case 'P':
+      return NamedKey(kF1, mods);
+    case 'Q':
+      return NamedKey(kF2, mods);
+    case 'R':
+      return NamedKey(kF3, mods);
+    case 'S':
+      return NamedKey(kF4, mods);
+    case 'a':
+      return NamedKey(kUp, arrowModifier);
+    case 'b':
+      return NamedKey(kDown, arrowModifier);
+    case 'c':
+      return NamedKey(kRight, arrowModifier);
+    case 'd':
+      return NamedKey(kLeft, arrowModifier);
+    default:
+      return std::nullopt;
+  }
+}
+
 std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw) {
   const KeyEvent reply{KeyEvent::kReply, std::string(raw)};
   // Answers to queries: device attributes, mode reports, the keyboard protocol's flags.
@@ -284,40 +321,13 @@ std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw) {
   const bool rxvt = s.final == '$' || s.final == '^' || s.final == '@';
   if (!s.intermediates.empty() && !rxvt) return {};
   const int mods = Modifiers(s, 1);
+  if (s.final == 'R' && !(s.params.size() <= 1 || (s.params.size() == 2 && s.params[0] == 1))) {
+    return {reply};  // F3 with modifiers is CSI 1 ; m R; anything else is a cursor position report
+  }
+  if (auto key = LetterKey(s.final, mods, kShift)) return {*key};  // rxvt: a..d shifted arrows
   switch (s.final) {
-    case 'A':
-      return {NamedKey(kUp, mods)};
-    case 'B':
-      return {NamedKey(kDown, mods)};
-    case 'C':
-      return {NamedKey(kRight, mods)};
-    case 'D':
-      return {NamedKey(kLeft, mods)};
-    case 'H':
-      return {NamedKey(kHome, mods)};
-    case 'F':
-      return {NamedKey(kEnd, mods)};
-    case 'P':
-      return {NamedKey(kF1, mods)};
-    case 'Q':
-      return {NamedKey(kF2, mods)};
-    case 'R':
-      // F3 with modifiers is CSI 1 ; m R; anything else is a cursor position report.
-      if (s.params.size() == 2 && s.params[0] == 1) return {NamedKey(kF3, mods)};
-      if (s.params.size() <= 1) return {NamedKey(kF3, mods)};
-      return {reply};
-    case 'S':
-      return {NamedKey(kF4, mods)};
     case 'Z':
       return {Extended(15)};  // Shift-Tab
-    case 'a':
-      return {NamedKey(kUp, kShift)};  // rxvt's shifted arrows
-    case 'b':
-      return {NamedKey(kDown, kShift)};
-    case 'c':
-      return {NamedKey(kRight, kShift)};
-    case 'd':
-      return {NamedKey(kLeft, kShift)};
     case 'u':
       return ModifiedCharacter(s.Param(0, 0), mods);
     case '~':
@@ -341,35 +351,8 @@ std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw) {
 
 std::vector<KeyEvent> Ss3Key(const Sequence& s) {
   const int mods = Modifiers(s, s.params.size() >= 2 ? 1 : 0);
+  if (auto key = LetterKey(s.final, mods, kCtrl)) return {*key};  // rxvt: a..d Ctrl+arrows
   switch (s.final) {
-    case 'A':
-      return {NamedKey(kUp, mods)};
-    case 'B':
-      return {NamedKey(kDown, mods)};
-    case 'C':
-      return {NamedKey(kRight, mods)};
-    case 'D':
-      return {NamedKey(kLeft, mods)};
-    case 'H':
-      return {NamedKey(kHome, mods)};
-    case 'F':
-      return {NamedKey(kEnd, mods)};
-    case 'P':
-      return {NamedKey(kF1, mods)};
-    case 'Q':
-      return {NamedKey(kF2, mods)};
-    case 'R':
-      return {NamedKey(kF3, mods)};
-    case 'S':
-      return {NamedKey(kF4, mods)};
-    case 'a':
-      return {NamedKey(kUp, kCtrl)};  // rxvt's Ctrl+arrows
-    case 'b':
-      return {NamedKey(kDown, kCtrl)};
-    case 'c':
-      return {NamedKey(kRight, kCtrl)};
-    case 'd':
-      return {NamedKey(kLeft, kCtrl)};
     case 'M':
       return {Key(13)};  // the keypad in application mode
     case 'X':

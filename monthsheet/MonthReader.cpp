@@ -5,7 +5,7 @@
 namespace monthsheet {
 namespace {
 
-constexpr std::uint16_t kModule = runtime::modules::kMonthFile;
+constexpr std::uint16_t kModule = runtime::modules::kMonthReader;
 
 // The byte at the position; Ctrl-Z at the end of the file and after a failure.
 std::uint8_t Current(ByteStream& stream) {

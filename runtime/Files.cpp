@@ -288,14 +288,19 @@ void ClearFaults() {
 
 int OpenInput(InputFile& file, std::string_view name) {
   const std::string path(name);
-  const int fd = OpenFile(FileStep::kOpenRead, path.c_str(), O_RDONLY);
+  // Opened without blocking so that a named pipe of that name cannot hang the open; only a
+  // regular file is read: a directory, a pipe or a device (an endless /dev/zero) counts as a
+  // file that cannot be opened, as a directory did on the PC.
+  const int fd = OpenFile(FileStep::kOpenRead, path.c_str(), O_RDONLY | O_NONBLOCK);
   if (fd < 0) return ErrorNumber(errno, Io::kRead, path);
   struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int err = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  const bool known = fstat(fd, &info) == 0;
+  if (!known || !S_ISREG(info.st_mode)) {
+    const int err = known ? EISDIR : errno;
     close(fd);
     return ErrorNumber(err, Io::kRead, path);
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.fd = fd;
   return 0;
 }

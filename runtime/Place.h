@@ -19,6 +19,7 @@ inline constexpr std::uint16_t kConsoleOutput = 0x0010;
 inline constexpr std::uint16_t kLineInput = 0x0011;
 inline constexpr std::uint16_t kWindowStack = 0x0020;
 inline constexpr std::uint16_t kMonthFile = 0x0030;
+inline constexpr std::uint16_t kMonthReader = 0x0031;
 inline constexpr std::uint16_t kMainScreen = 0x0040;
 inline constexpr std::uint16_t kMonthSelector = 0x0041;
 inline constexpr std::uint16_t kSheetDisplay = 0x0042;

@@ -52,14 +52,18 @@ Outcome Run(void (*body)()) {
 
 int Main(void (*body)()) {
   Outcome outcome = Run(body);
-  // Standard input and output are closed: nothing buffered in them may follow the report.
+  // Standard input and output are closed; the report goes byte by byte to the operating
+  // system's standard output handle, kept for it, after the terminal has been given back.
   std::cout.flush();
-  std::fflush(stdout);
+  const int report = ::dup(STDOUT_FILENO);
   std::fclose(stdin);
-  // The report goes byte by byte to standard output, after the terminal has been given back.
-  for (char c : outcome.report) {
-    while (::write(STDOUT_FILENO, &c, 1) < 0 && errno == EINTR) {
+  std::fclose(stdout);
+  if (report >= 0) {
+    for (char c : outcome.report) {
+      while (::write(report, &c, 1) < 0 && errno == EINTR) {
+      }
     }
+    ::close(report);
   }
   return outcome.exitCode;
 }

@@ -120,6 +120,9 @@ TEST_F(MonthReader, AFileThatCannotBeOpenedLeavesTheSheetAsItWasSilently) {
       {"a directory of that name", [] { mkdir("QELMar.DAT", 0755); }},
       {"a link to nowhere", [] { symlink("nowhere/QELMar.DAT", "QELMar.DAT"); }},
       {"another month's file only", [] { close(open("QELApr.DAT", O_WRONLY | O_CREAT, 0644)); }},
+      // Neither may hang the reader: a pipe with no writer, a device that never ends.
+      {"a named pipe of that name", [] { mkfifo("QELMar.DAT", 0644); }},
+      {"a link to an endless device", [] { symlink("/dev/zero", "QELMar.DAT"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,7 +161,7 @@ TEST_F(MonthReader, AReadFailureAfterTheOpenIsARunTimeError) {
     runtime::InjectFault(runtime::FileStep::kRead, failingRead, EIO);
     const runtime::Outcome outcome = monthtest::Load();
     EXPECT_EQ(outcome.exitCode, 161);
-    EXPECT_EQ(outcome.report.substr(0, 25), "Runtime error 161 at 0030");
+    EXPECT_EQ(outcome.report.substr(0, 25), "Runtime error 161 at 0031");
     EXPECT_TRUE(FileLoaded);
     runtime::ClearFaults();
   }

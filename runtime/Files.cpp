@@ -371,6 +371,7 @@ int BeginReplace(Replacement& file, std::string_view name) {
   std::signal(SIGXFSZ, SIG_IGN);
   file.content.clear();
   file.copyInto = false;
+  file.inPlace = false;
 
   if (const int number = FollowLinks(name, file.target)) return Fail(file, number);
 
@@ -387,7 +388,15 @@ int BeginReplace(Replacement& file, std::string_view name) {
     file.copyInto = old.st_nlink > 1;
   }
 
-  if (const int number = CreateTemporary(file)) return number;
+  if (const int number = CreateTemporary(file)) {
+    // The directory refuses a new file, the file itself may be written: rewrite it in place.
+    if (!exists || number != kAccessDenied) return number;
+    file.state = Replacement::State::kWriting;
+    file.error = 0;
+    file.copyInto = true;
+    file.inPlace = true;
+    return 0;
+  }
   if (exists) {
     // The owner first: changing it may clear the set-id bits that fchmod then puts back.
     if (fchown(file.fd, old.st_uid, old.st_gid) != 0) {
@@ -403,6 +412,10 @@ int BeginReplace(Replacement& file, std::string_view name) {
 
 int WriteReplace(Replacement& file, std::string_view bytes) {
   if (file.state != Replacement::State::kWriting) return file.error;
+  if (file.inPlace) {
+    file.content.append(bytes);
+    return 0;
+  }
   const ssize_t written = WriteFile(FileStep::kWrite, file.fd, bytes.data(), bytes.size());
   if (written < 0) return FailWith(file, errno, file.temporary);
   // The disk took fewer bytes than were written to it: full.
@@ -413,6 +426,11 @@ int WriteReplace(Replacement& file, std::string_view bytes) {
 
 int CommitReplace(Replacement& file) {
   if (file.state != Replacement::State::kWriting) return file.error;
+  if (file.inPlace) {
+    if (const int number = CopyIntoOriginal(file)) return number;
+    file.state = Replacement::State::kDone;
+    return 0;
+  }
   if (SyncFile(FileStep::kSync, file.fd) != 0) return FailWith(file, errno, file.temporary);
   const int fd = file.fd;
   file.fd = -1;

@@ -18,7 +18,9 @@
 // being a link: the file it points to is replaced. The old file's permission bits, and its owner
 // where the process may set it, carry over; a new file gets 0666 less the umask. A file with
 // more than one hard link keeps its links: the new content is written whole to the temporary
-// file first, then copied into the original.
+// file first, then copied into the original. A writable file in a directory the process may not
+// write (so no temporary file can stand beside it) is rewritten in place the same way, from the
+// content kept in memory: room is reserved first, and the old bytes go back should it fail.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,6 +68,7 @@ struct Replacement {
   std::string temporary;  // the temporary file's path while it exists
   int fd = -1;            // the temporary file while it is open
   bool copyInto = false;  // several hard links: copy into the original instead of renaming
+  bool inPlace = false;   // no temporary file could be made: the content waits in memory
   std::string content;    // every byte written, for the copy into the original
 };
 

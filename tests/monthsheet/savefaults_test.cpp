@@ -83,8 +83,16 @@ TEST_F(SaveFaults, EveryStepFailingWithEachRelevantError) {
         unlink("QELMar.DAT");
       }
       runtime::InjectFault(c.step, 1, c.error);
-      ExpectFailedSave(monthtest::Save(), c.number, hadOldFile ? "QELMar.DAT" : "", hadOldFile);
+      const runtime::Outcome outcome = monthtest::Save();
       runtime::ClearFaults();
+      if (hadOldFile && c.step == FileStep::kCreate && c.number == 5) {
+        // The directory refuses the temporary file: the existing file is rewritten in place.
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(dir.Read("QELMar.DAT").substr(0, 13), "NEW CONTENT\r\n");
+        EXPECT_EQ(dir.List(), "QELMar.DAT");
+        continue;
+      }
+      ExpectFailedSave(outcome, c.number, hadOldFile ? "QELMar.DAT" : "", hadOldFile);
     }
   }
 }
@@ -236,11 +244,13 @@ TEST_F(SaveFaults, NoFreeFileHandleIsTooManyOpenFiles) {
   ExpectFailedSave(outcome, 4, "QELMar.DAT");
 }
 
-TEST_F(SaveFaults, ADirectoryWithoutWritePermissionIsAccessDenied) {
+// A writable file in a directory the user may not write: no temporary file can stand beside
+// it, so the file is rewritten in place; a failure there still puts the old bytes back.
+void SaveInLockedDirectory(void (*body)(), runtime::Outcome& outcome, bool& skipped,
+                           testsupport::TempDir& dir) {
   ASSERT_EQ(mkdir("locked", 0755), 0);
   dir.Write("locked/QELMar.DAT", kOldBytes);
   ASSERT_EQ(chmod("locked/QELMar.DAT", 0666), 0);  // the file itself may be written
-  runtime::Outcome outcome;
   if (geteuid() == 0) {
     // Root may write any directory: the save runs as an ordinary user in a child.
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
@@ -249,16 +259,40 @@ TEST_F(SaveFaults, ADirectoryWithoutWritePermissionIsAccessDenied) {
         [] {
           if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
         },
-        [] { monthsheet::SaveMonthFile(); });
+        body);
   } else {
     ASSERT_EQ(chmod("locked", 0555), 0);
     ASSERT_EQ(chdir("locked"), 0);
-    outcome = monthtest::Save();
+    outcome = runtime::Run(body);
   }
   ASSERT_EQ(chdir(dir.Path().c_str()), 0);
   chmod("locked", 0755);
-  if (outcome.exitCode == 99) GTEST_SKIP() << "cannot run as an ordinary user here";
-  EXPECT_EQ(outcome.exitCode, 5);
+  skipped = outcome.exitCode == 99;
+}
+
+TEST_F(SaveFaults, AFileInADirectoryWithoutWritePermissionIsRewrittenInPlace) {
+  runtime::Outcome outcome;
+  bool skipped = false;
+  SaveInLockedDirectory([] { monthsheet::SaveMonthFile(); }, outcome, skipped, dir);
+  if (skipped) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+  const std::string saved = dir.Read("locked/QELMar.DAT");
+  EXPECT_EQ(saved.substr(0, 13), "NEW CONTENT\r\n");
+  EXPECT_EQ(saved.size(), 11u + 2 + 11 * 73);
+  EXPECT_EQ(monthtest::ListOf("locked"), "QELMar.DAT");
+}
+
+TEST_F(SaveFaults, AFailedRewriteInPlacePutsTheOldBytesBack) {
+  runtime::Outcome outcome;
+  bool skipped = false;
+  SaveInLockedDirectory(
+      [] {
+        runtime::InjectFault(runtime::FileStep::kCopyWrite, 1, EIO);
+        monthsheet::SaveMonthFile();
+      },
+      outcome, skipped, dir);
+  if (skipped) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(outcome.exitCode, 160);
   EXPECT_EQ(dir.Read("locked/QELMar.DAT"), kOldBytes);
   EXPECT_EQ(monthtest::ListOf("locked"), "QELMar.DAT");
 }

@@ -4,6 +4,8 @@
 #include <climits>
 #include <set>
 
+#include "console/terminal/Writer.h"
+
 namespace graphics {
 namespace {
 
@@ -21,8 +23,12 @@ std::string ColourParameter(int c, bool background, int colours) {
     return std::string(background ? "48;2;" : "38;2;") + std::to_string(rgb.r) + ";" +
            std::to_string(rgb.g) + ";" + std::to_string(rgb.b);
   }
+  // The fixed indices of the 256-colour cube, as the text screen uses: no theme changes them.
+  if (colours >= 256) {
+    return std::string(background ? "48;5;" : "38;5;") +
+           std::to_string(console::terminal::kPcIndex256[static_cast<std::size_t>(c & 15)]);
+  }
   int t = kTerminalOrder[c & 7] + (c & 8);
-  if (colours >= 256) return std::string(background ? "48;5;" : "38;5;") + std::to_string(t);
   if (colours >= 16 && t >= 8) return std::to_string((background ? 100 : 90) + t - 8);
   return std::to_string((background ? 40 : 30) + (t & 7));
 }

@@ -219,7 +219,7 @@ TEST(CellPicture, IllegibleBlocksGiveTheTextsAtTheirPlaces) {
   EXPECT_EQ(vt.Cell(80, 25).bg, Rgb(0)) << "the whole display is the background";
 }
 
-TEST(CellPicture, SixteenColourTerminalsGetTheirOwnColourNumbers) {
+TEST(CellPicture, EachColourDepthGetsItsOwnColourNumbers) {
   Canvas canvas = QuestionCanvas();
   std::string out = graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
                                                 Display(80, 25, false, 16));
@@ -228,6 +228,12 @@ TEST(CellPicture, SixteenColourTerminalsGetTheirOwnColourNumbers) {
   out = graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
                                     Display(80, 25, false, 8));
   EXPECT_NE(out.find("\x1b[33;40m"), std::string::npos) << "yellow as brown";
+  // 256 colours: the fixed indices of the cube, which no theme changes, as the text screen has.
+  out = graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
+                                    Display(80, 25, false, 256));
+  EXPECT_NE(out.find("\x1b[38;5;227;48;5;16m"), std::string::npos) << "yellow on black";
+  EXPECT_NE(out.find("\x1b[38;5;231;48;5;16m"), std::string::npos) << "white on black";
+  EXPECT_EQ(out.find("38;5;11;"), std::string::npos) << "no theme colour";
 }
 
 TEST(CellPicture, AMonochromeTerminalGetsNoColours) {

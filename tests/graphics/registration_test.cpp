@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -168,12 +169,15 @@ TEST_F(Registration, EveryChangedByteAndEveryCutIsRefused) {
       {graphics::images::kPc3270Driver, true},   {graphics::images::kGothicFont, false},
       {graphics::images::kSansSerifFont, false}, {graphics::images::kSmallFont, false},
       {graphics::images::kTriplexFont, false}};
+  // A registered image stays where it is for the whole run, as the interface relies on: the
+  // copies live as long as the test.
+  std::deque<Bytes> copies;
   for (const Image& image : images) {
     auto reg = [&](std::span<const std::uint8_t> b) {
       return image.driver ? graphics::RegisterDriverImage(b) : graphics::RegisterFontImage(b);
     };
     const std::int16_t refused = image.driver ? graphics::kInvalidDriver : graphics::kInvalidFont;
-    Bytes b = Copy(image.bytes);
+    Bytes& b = copies.emplace_back(Copy(image.bytes));
     // Every byte of the headers and tables, every fifth of the stroke data.
     for (std::size_t at = 0; at < b.size(); at += at < 512 ? 1 : 5) {
       if (at >= 6 && at < 8) continue;  // the reserved bytes are not looked at

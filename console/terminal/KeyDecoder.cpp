@@ -421,20 +421,26 @@ long ParseBody(std::string_view in, std::size_t start, bool allowLeader, bool rx
 }
 
 // A string sequence (OSC, DCS, APC, PM, SOS) from its ESC, ended by ST (ESC \) or, for OSC, BEL.
-Step DecodeString(std::string_view in, int quietMs) {
+// A terminal sends an answer in one burst, all of it printable. So Esc and the string's first
+// byte with nothing after it within the Esc timeout, or followed by bytes that do not end as an
+// answer ends, were typed: Alt and that key, and what follows is decoded again as keys.
+Step DecodeString(std::string_view in, bool quiet) {
+  Step typed = Step::Done(2);
+  if (auto scan = AltScanCode(static_cast<std::uint8_t>(in[1]))) typed.events = {Extended(*scan)};
   for (std::size_t k = 2; k < in.size(); ++k) {
-    if (in[k] == '\a' && in[1] == ']') {
+    const auto b = static_cast<std::uint8_t>(in[k]);
+    if (b == '\a') {
+      if (in[1] != ']') return typed;
       return Step::Done(k + 1, {KeyEvent::kReply, std::string(in.substr(0, k + 1))});
     }
-    if (in[k] == '\x1b' && k + 1 < in.size()) {
-      if (in[k + 1] == '\\') {
-        return Step::Done(k + 2, {KeyEvent::kReply, std::string(in.substr(0, k + 2))});
-      }
-      return Step::Done(k);  // broken by another sequence: dropped
+    if (b == kEsc) {
+      if (k + 1 == in.size()) break;
+      if (in[k + 1] != '\\') return typed;
+      return Step::Done(k + 2, {KeyEvent::kReply, std::string(in.substr(0, k + 2))});
     }
+    if (b < 0x20 || b == 0x7F) return typed;
   }
-  // Unfinished; given up after a long quiet, dropped whole.
-  return quietMs >= kStringTimeoutMs ? Step::Done(in.size()) : Step::More(kStringTimeoutMs);
+  return quiet ? typed : Step::More(kEscTimeoutMs);
 }
 
 Step DecodeEscape(std::string_view in, int quietMs) {
@@ -477,7 +483,7 @@ Step DecodeEscape(std::string_view in, int quietMs) {
     case '_':
     case '^':
     case 'X':
-      return DecodeString(in, quietMs);
+      return DecodeString(in, quiet);
     case kEsc:
       return Step::Done(1, Key(27));  // Esc typed twice; the second starts anew
     default:
@@ -497,7 +503,7 @@ Step DecodeEscape(std::string_view in, int quietMs) {
 
 }  // namespace
 
-Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8) {
+Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8, bool answerOwed) {
   Decoded out;
   std::size_t at = 0;
   while (at < input.size()) {
@@ -505,7 +511,9 @@ Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8) {
     const auto b = static_cast<std::uint8_t>(rest[0]);
     Step step;
     if (b == kEsc) {
-      step = DecodeEscape(rest, quietMs);
+      // While an answer is owed, what starts with Esc may be its first part: the front end
+      // decides it once the answer's deadline has passed.
+      step = DecodeEscape(rest, answerOwed ? 0 : quietMs);
     } else if (b < 0x80) {
       step = Step::Done(1, AsciiKey(b));
     } else if (utf8) {

@@ -9,8 +9,9 @@
 // and the PC scan code; Esc before a letter or digit is Alt and that key. Ctrl-C is a break,
 // Ctrl-Z a suspend. A typed non-ASCII character becomes its code page 437 byte or is dropped.
 // Sequences that are not keys (the terminal's answers to queries) come out as replies, whenever
-// they arrive, so that no answer is ever read as keys. Unknown or broken sequences are dropped
-// whole.
+// they arrive, so that no answer is ever read as keys. Unknown or broken control sequences are
+// dropped whole. Esc and a string sequence's first byte (] P _ ^ X) is Alt and that key unless
+// an answer's string follows it in the same burst.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,8 +21,6 @@
 namespace console::terminal {
 
 inline constexpr int kEscTimeoutMs = 25;
-// How long an unfinished string sequence (an answer in APC, DCS or OSC) is waited for.
-inline constexpr int kStringTimeoutMs = 1000;
 
 struct KeyEvent {
   enum Kind { kKey, kBreak, kSuspend, kReply };
@@ -43,6 +42,9 @@ struct Decoded {
 
 // Decodes what can be decoded of `input`. quietMs: how long since the last byte of input
 // arrived. utf8: the terminal sends UTF-8 (otherwise bytes 128..255 are taken as Latin-1).
-Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8 = true);
+// answerOwed: the terminal has yet to answer a query; then quiet decides nothing that starts
+// with Esc (an answer may come in parts), and the caller decodes again with answerOwed false
+// once it stops waiting for the answer.
+Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8 = true, bool answerOwed = false);
 
 }  // namespace console::terminal

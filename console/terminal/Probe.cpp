@@ -74,6 +74,18 @@ int ColourCount(ColourMode mode) {
   return 16;
 }
 
+bool UnderMultiplexer(std::string_view term, const char* tmux, const char* sty) {
+  auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
+  return set(tmux) || set(sty) || term.rfind("tmux", 0) == 0 || term.rfind("screen", 0) == 0;
+}
+
+std::string GraphicsQueries(bool underMultiplexer) {
+  std::string queries;
+  if (!underMultiplexer) queries += kKittyGraphicsQuery;
+  queries += kSizeAndAttributeQueries;
+  return queries;
+}
+
 bool TakeAnswer(std::string_view reply, DisplayInfo& display) {
   if (reply.size() < 3 || reply[0] != '\x1b') return false;
   if (reply[1] == '_') {  // kitty graphics: ESC _ G i=31;OK ESC backslash

@@ -24,8 +24,16 @@ int ColourCount(ColourMode mode);
 // The queries sent to learn about graphics: the kitty graphics query, the cell size and the text
 // area's size in pixels, and last the device attributes, which every terminal answers, so that
 // its answer marks the end of the answers.
-inline constexpr std::string_view kGraphicsQueries =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c";
+inline constexpr std::string_view kKittyGraphicsQuery =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+inline constexpr std::string_view kSizeAndAttributeQueries = "\x1b[16t\x1b[14t\x1b[c";
+
+// Whether the terminal is tmux or GNU screen: TMUX or STY set, or TERM naming one of them.
+bool UnderMultiplexer(std::string_view term, const char* tmux, const char* sty);
+
+// The queries to send. tmux and screen pass no kitty graphics and would keep the kitty query's
+// string as the pane's title, so they are not sent it.
+std::string GraphicsQueries(bool underMultiplexer);
 
 // Takes one answer into `display`. Returns true when the answer was the device attributes.
 bool TakeAnswer(std::string_view reply, DisplayInfo& display);

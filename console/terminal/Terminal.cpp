@@ -5,6 +5,7 @@
 #include "console/terminal/Terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -113,6 +114,9 @@ bool OverSsh() {
   return std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY");
 }
 
+// How often a program waiting for the foreground looks whether it has it.
+constexpr int kForegroundLookMs = 200;
+
 // A burst of tones is one bell: a tone that starts within this long of the last one's end
 // belongs to the same burst.
 constexpr long long kBurstGapMs = 100;
@@ -136,7 +140,7 @@ class TerminalBackend : public Backend {
     Take();
     HandleSignals();
     redrawNow_ = false;
-    if (lost_) return;
+    if (lost_ || taken == 0) return;  // a break came while waiting for the foreground
     if (picture_ != nullptr) {
       if (!pictureShown_) ShowPicture();
       return;
@@ -162,6 +166,7 @@ class TerminalBackend : public Backend {
     last_ = frame;
     haveLast_ = true;
     Send(bytes);
+    shownAnything_ = true;
   }
 
   void WaitForInput(int timeoutMs) override { Pump(timeoutMs, true); }
@@ -195,8 +200,9 @@ class TerminalBackend : public Backend {
   // draws many texts in a row sends the picture once.
   void SetPicture(PictureSource* source) override {
     if (source == nullptr && picture_ != nullptr) {
-      // Kitty images stay above the text until deleted.
+      // Kitty images stay above the text until deleted; the text screen has a cursor again.
       if (pictureShown_ && display_.kittyGraphics) Send("\x1b_Ga=d,d=A,q=2\x1b\\");
+      if (pictureShown_) Send("\x1b[?25h");
       haveLast_ = false;  // the text screen again, drawn whole
       noticeShown_ = false;
     }
@@ -209,6 +215,7 @@ class TerminalBackend : public Backend {
     Release();
     if (handlersInstalled_) RestoreHandlers();
     handlersInstalled_ = false;
+    ShowTextLeftBehind();
   }
 
  private:
@@ -219,7 +226,7 @@ class TerminalBackend : public Backend {
       InstallHandlers();
       handlersInstalled_ = true;
     }
-    WaitForForeground();
+    if (!WaitForForeground()) return;
     if (tcgetattr(ttyFd, &savedModes) != 0) {
       lost_ = true;
       return;
@@ -254,6 +261,21 @@ class TerminalBackend : public Backend {
     std::memcpy(leaveBytes, leave.data(), leave.size());
   }
 
+  // A program that ends before it ever waits (a failure report at its start) has never had its
+  // screen shown: what it wrote goes to the terminal, given back, as lines of plain text, before
+  // the run-time error report. Not from the background: there the terminal is left alone.
+  void ShowTextLeftBehind() {
+    if (shownAnything_ || lost_ || ttyFd < 0 || tcgetpgrp(ttyFd) != getpgrp()) return;
+    const std::string text = PlainLines(ScreenMemory(), utf8_);
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = write(ttyFd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
   // Gives the terminal back as it was.
   void Release() {
     if (taken == 0) return;
@@ -264,15 +286,29 @@ class TerminalBackend : public Backend {
   }
 
   // A program started in the background waits, stopped, until it is brought to the foreground.
-  static void WaitForForeground() {
+  // In a process group that no shell looks after (its shell has gone) the stop is discarded:
+  // there it waits, asleep, and looks again now and then. False when a break or an ending signal
+  // came first; the terminal is then left as it is.
+  static bool WaitForForeground() {
+    bool waited = false;
     for (;;) {
+      if (BreakPending()) return false;
       const pid_t foreground = tcgetpgrp(ttyFd);
-      if (foreground < 0 || foreground == getpgrp()) return;
+      if (foreground < 0 || foreground == getpgrp()) break;
       struct sigaction current;
       sigaction(SIGTTOU, nullptr, &current);
-      if (current.sa_handler == SIG_IGN) return;  // nobody would wake us; go on
+      if (current.sa_handler == SIG_IGN) break;  // nobody would wake us; go on
       kill(0, SIGTTOU);
+      waited = true;
+      pollfd wake{wakeRead, POLLIN, 0};
+      if (poll(&wake, 1, kForegroundLookMs) > 0) {
+        char drain[64];
+        while (read(wakeRead, drain, sizeof drain) > 0) {
+        }
+      }
     }
+    if (waited) continued = 0;  // taken afresh now in any case
+    return true;
   }
 
   void MeasureSize() {
@@ -343,16 +379,19 @@ class TerminalBackend : public Backend {
     notice += std::to_string(columns_) + " x " + std::to_string(rows_) + ".";
     Send(notice);
     noticeShown_ = true;
+    shownAnything_ = true;
     haveLast_ = false;
     pen_ = Pen{};
   }
 
   void ShowPicture() {
     DisplayInfo display = Display();
-    std::string bytes = "\x1b[0m\x1b[2J\x1b[H";
+    // A PC in graphics mode shows no text cursor.
+    std::string bytes = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
     bytes += picture_->Render(display);
     Send(bytes);
     pictureShown_ = true;
+    shownAnything_ = true;
     haveLast_ = false;
     pen_ = Pen{};
   }
@@ -441,7 +480,8 @@ class TerminalBackend : public Backend {
   void Decode() {
     if (input_.empty()) return;
     const long long now = NowMs();
-    const Decoded d = DecodeKeys(input_, static_cast<int>(now - lastInputAt_), utf8_);
+    const bool answerOwed = !answeredAttributes_ && now < answerDeadline_;
+    const Decoded d = DecodeKeys(input_, static_cast<int>(now - lastInputAt_), utf8_, answerOwed);
     for (const KeyEvent& e : d.events) {
       switch (e.kind) {
         case KeyEvent::kKey:
@@ -489,8 +529,9 @@ class TerminalBackend : public Backend {
                         (program != nullptr && std::string(program) == "WezTerm");
     if (lost_) return;
     answeredAttributes_ = false;
-    Send(std::string(kGraphicsQueries));
+    Send(GraphicsQueries(UnderMultiplexer(t, std::getenv("TMUX"), std::getenv("STY"))));
     const long long deadline = NowMs() + (OverSsh() ? 1000 : 300);
+    answerDeadline_ = deadline;  // until then an Esc may be the start of an answer
     const bool hadKey = gotKey_;
     while (!answeredAttributes_ && !lost_ && !BreakPending()) {
       const long long now = NowMs();
@@ -498,6 +539,7 @@ class TerminalBackend : public Backend {
       ReadInput(static_cast<int>(deadline - now));
       HandleSignals();
     }
+    answerDeadline_ = 0;
     gotKey_ = gotKey_ || hadKey;
     // A terminal that does not know a query may have shown some of it as text.
     haveLast_ = false;
@@ -529,6 +571,9 @@ class TerminalBackend : public Backend {
   bool pictureShown_ = false;
   bool probed_ = false;
   bool answeredAttributes_ = false;
+  long long answerDeadline_ = 0;
+  // A frame, the notice or a picture has reached the terminal.
+  bool shownAnything_ = false;
   DisplayInfo display_;
 };
 

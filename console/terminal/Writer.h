@@ -68,6 +68,11 @@ std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style&
 // the terminal does not take UTF-8. Never a control character.
 std::string GlyphBytes(std::uint8_t ch, bool utf8);
 
+// The screen's text as plain lines for a terminal given back: rows 1 to the last row with
+// anything but blanks on it, each row's glyphs without its trailing blanks and followed by CR LF.
+// Empty when the whole screen is blank.
+std::string PlainLines(const std::uint8_t* cells, bool utf8);
+
 // The SGR parameters (without ESC [ and m) that take a terminal from attribute `from` to `to`
 // (from < 0: unknown, everything is set after a reset). Empty when nothing changes.
 std::string SgrChange(int from, std::uint8_t to, ColourMode colours);

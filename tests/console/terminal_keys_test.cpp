@@ -193,8 +193,19 @@ const Case kCases[] = {
     {"kitty graphics answer", "\x1b_Gi=31;OK\x1b\\", "<R:_Gi=31;OK\x1b\\>"},
     {"OSC answer with BEL", "\x1b]11;rgb:0000/0000/0000\a", "<R:]11;rgb:0000/0000/0000\a>"},
     {"answers among keys", "a\x1b[?62;4cb", K({'a'}) + "<R:[?62;4c>" + K({'b'})},
-    {"string broken by a sequence", "\x1b_Gi=31\x1b[A", X(72)},
-    {"unfinished string after its timeout", "\x1b_Gi=31;O", "", kStringTimeoutMs},
+    // Esc and a string's first byte, with nothing after it, is Alt and that key; a string that
+    // does not end as answers do was typed, and every key of it comes out.
+    {"Alt+] after the timeout", "\x1b]", X(27), kEscTimeoutMs},
+    {"Alt+Shift+P after the timeout", "\x1bP", X(25), kEscTimeoutMs},
+    {"Alt+X after the timeout", "\x1bX", X(45), kEscTimeoutMs},
+    {"Alt+_ after the timeout: the PC has no code", "\x1b_", "", kEscTimeoutMs},
+    {"Alt+] and keys typed at once after it", "\x1b]ab", X(27) + K({'a', 'b'}), kEscTimeoutMs},
+    {"Alt+P then Up", "\x1bP\x1b[A", X(25) + X(72)},
+    {"Alt+] then Alt+]", "\x1b]\x1b]", X(27) + X(27), kEscTimeoutMs},
+    {"string broken by a sequence is typed", "\x1b_Gi=31\x1b[A",
+     K({'G', 'i', '=', '3', '1'}) + X(72)},
+    {"unfinished string after the timeout is typed", "\x1b]1;O", X(27) + K({'1', ';', 'O'}),
+     kEscTimeoutMs},
     {"kitty Esc", "\x1b[27u", K({27})},
     {"kitty Alt+D", "\x1b[100;3u", X(32)},
     {"kitty Ctrl+C", "\x1b[99;5u", "<BRK>"},
@@ -234,10 +245,43 @@ const Pending kPending[] = {
     {"SS3 start", "\x1bO", "", 0, kEscTimeoutMs},
     {"Esc twice", "\x1b\x1b", K({27}), 1, kEscTimeoutMs},
     {"UTF-8 lead byte", "x\xe2\x95", K({'x'}), 1, kEscTimeoutMs},
-    {"an answer in APC", "\x1b_Gi=31;OK\x1b", "", 0, kStringTimeoutMs},
+    {"an answer in APC", "\x1b_Gi=31;OK\x1b", "", 0, kEscTimeoutMs},
+    {"Alt+] or an answer's start", "a\x1b]", K({'a'}), 1, kEscTimeoutMs},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Unfinished, ::testing::ValuesIn(kPending));
+
+// While the terminal owes an answer to a query, quiet does not decide what starts with Esc: an
+// answer split across reads (Esc, then the rest a little later) is still an answer.
+struct Owed {
+  const char* what;
+  std::string input;
+  std::string keys;
+  std::size_t consumed;
+  int decideAfterMs;
+};
+
+class AnswerOwed : public ::testing::TestWithParam<Owed> {};
+
+TEST_P(AnswerOwed, QuietDoesNotDecideAnEscape) {
+  const Owed& c = GetParam();
+  const Decoded d = DecodeKeys(c.input, 5000, true, true);
+  EXPECT_EQ(Show(d.events), c.keys) << c.what;
+  EXPECT_EQ(d.consumed, c.consumed) << c.what;
+  EXPECT_EQ(d.decideAfterMs, c.decideAfterMs) << c.what;
+}
+
+const Owed kOwed[] = {
+    {"lone Esc", "\x1b", "", 0, kEscTimeoutMs},
+    {"the start of a device attributes answer", "\x1b[?62", "", 0, kEscTimeoutMs},
+    {"the start of a kitty answer", "\x1b_Gi=31;OK", "", 0, kEscTimeoutMs},
+    {"keys before it", "ab\x1b", K({'a', 'b'}), 2, kEscTimeoutMs},
+    {"the whole answer", "\x1b[?62;4c", "<R:[?62;4c>", 8, -1},
+    {"Esc typed twice: the first is a key", "\x1b\x1b", K({27}), 1, kEscTimeoutMs},
+    {"a broken character is still dropped", "\xc3", "", 1, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, AnswerOwed, ::testing::ValuesIn(kOwed));
 
 // Keys arriving one byte at a time, each byte at once after the last: the same keys come out as
 // from the whole input at once, and nothing waits for the Esc timeout but a lone Esc.
@@ -318,7 +362,7 @@ TEST(DecodeStream, AnyBytesAreDecidedAndGiveOnlyWholeKeys) {
       input += rng() % 3 ? alphabet[rng() % alphabet.size()] : static_cast<char>(rng());
     }
     ASSERT_LE(DecodeKeys(input, 0).consumed, input.size()) << ::testing::PrintToString(input);
-    const Decoded d = DecodeKeys(input, kStringTimeoutMs);
+    const Decoded d = DecodeKeys(input, kEscTimeoutMs);
     ASSERT_EQ(d.consumed, input.size()) << ::testing::PrintToString(input);
     ASSERT_EQ(d.decideAfterMs, -1);
     for (const auto& e : d.events) {

@@ -228,5 +228,52 @@ TEST(Probe, TakesTheTerminalsAnswers) {
   EXPECT_FALSE(IsKeyboardProtocolAnswer("\x1b[?1;2c"));
 }
 
+TEST(Probe, TmuxAndScreenAreNotSentTheKittyQuery) {
+  struct Case {
+    const char* term;
+    const char* tmux;
+    const char* sty;
+    bool multiplexer;
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, nullptr, false},
+      {"xterm-kitty", "", "", false},
+      {"xterm-256color", "/tmp/tmux-0/default,42,0", nullptr, true},
+      {"tmux-256color", nullptr, nullptr, true},
+      {"screen", nullptr, nullptr, true},
+      {"screen.xterm-256color", nullptr, nullptr, true},
+      {"xterm", nullptr, "1234.pts-0.host", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UnderMultiplexer(c.term, c.tmux, c.sty), c.multiplexer) << c.term;
+  }
+  EXPECT_EQ(GraphicsQueries(false),
+            "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c");
+  EXPECT_EQ(GraphicsQueries(true), "\x1b[16t\x1b[14t\x1b[c");
+}
+
+// The screen left behind by a program that never showed it, as the lines printed in the shell.
+TEST(PlainLines, RowsUpToTheLastWithTextTrailingBlanksTrimmed) {
+  Frame f;
+  auto put = [&](int column, int row, std::string_view text) {
+    for (char c : text) f.cells[CellOffset(column++, row)] = static_cast<std::uint8_t>(c);
+  };
+  for (int row = 1; row <= kRows; ++row) put(1, row, std::string(kColumns, ' '));
+  EXPECT_EQ(PlainLines(f.cells.data(), true), "");
+  put(1, 2, "HERC : Invalid device driver file ()");
+  EXPECT_EQ(PlainLines(f.cells.data(), true), "\r\nHERC : Invalid device driver file ()\r\n");
+  put(3, 4, "\xC9\xCD\xBB\x82\x1b\x0a");  // glyphs, never controls
+  f.cells[CellOffset(9, 4)] = 0;          // NUL and 255 are blanks too
+  f.cells[CellOffset(10, 4)] = 255;
+  put(kColumns, 5, "x");  // the last column
+  const std::string row5 = std::string(kColumns - 1, ' ') + "x";
+  EXPECT_EQ(PlainLines(f.cells.data(), true),
+            "\r\nHERC : Invalid device driver file ()\r\n\r\n"
+            "  \u2554\u2550\u2557\u00e9\u2190\u25d9\r\n" +
+                row5 + "\r\n");
+  EXPECT_EQ(PlainLines(f.cells.data(), false),
+            "\r\nHERC : Invalid device driver file ()\r\n\r\n  +-+e<?\r\n" + row5 + "\r\n");
+}
+
 }  // namespace
 }  // namespace console::terminal

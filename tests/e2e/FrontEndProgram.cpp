@@ -3,7 +3,12 @@
 //   d: show the display's description      b: two bursts of tones
 //   p: a picture until the next key        e: a run-time error (005)
 //   q: end; any other key is echoed as its byte value
+// Started with an argument it ends at once, having written its text without ever waiting, as a
+// program that fails at its start does:
+//   start-failure: asks what the display can show, writes a failure report, ends with 1
+//   start-error: writes lines with glyphs and blanks, then a run-time error (005)
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "console/Backend.h"
@@ -28,6 +33,7 @@ class Picture : public console::PictureSource {
 };
 
 Picture picture;
+const char* startMode = "";
 
 void ShowDisplay() {
   const auto start = std::chrono::steady_clock::now();
@@ -45,8 +51,26 @@ void ShowDisplay() {
   console::WriteText("ms=" + std::to_string(ms) + " ");
 }
 
+void EndAtOnce() {
+  if (std::strcmp(startMode, "start-failure") == 0) {
+    console::ActiveBackend()->Display();
+    console::WriteLine();
+    console::WriteText("HERC : Invalid device driver file ()");
+    console::WriteLine();
+    runtime::Halt(1);
+  }
+  console::WriteText("\xC9\xCD\xBB caf\x82   ");  // box corners and e acute, blanks after
+  console::WriteLine();
+  console::WriteLine();
+  console::GotoXY(5, 4);
+  console::WriteText("after a blank row");
+  console::GotoXY(1, 6);
+  runtime::RunError(5, QEL_PLACE);
+}
+
 void Body() {
   console::StartConsole();
+  if (*startMode != '\0') EndAtOnce();
   console::WriteText("READY");
   console::GotoXY(1, 5);
   for (;;) {
@@ -84,7 +108,8 @@ void Body() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) startMode = argv[1];
   if (!console::terminal::Attach()) return 1;
   return runtime::Main(Body);
 }

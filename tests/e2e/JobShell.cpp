@@ -3,6 +3,11 @@
 // stops, brings it back to the foreground on SIGUSR1 (as fg does), and ends with the job's exit
 // code.
 //   e2e_job_shell [--background] PROGRAM
+// With --orphaned it plays a shell that started PROGRAM in the background and is gone: another
+// process group takes the foreground, and PROGRAM, exec'd in place of the shell, is left in a
+// process group no shell looks after (its parent, the test, is outside the session), where a stop
+// signal is discarded.
+//   e2e_job_shell --orphaned PROGRAM
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +33,21 @@ int main(int argc, char** argv) {
   if (at < argc && std::strcmp(argv[at], "--background") == 0) {
     background = true;
     ++at;
+  }
+  if (at < argc && std::strcmp(argv[at], "--orphaned") == 0) {
+    ++at;
+    if (at >= argc) return 2;
+    const pid_t foreground = fork();
+    if (foreground == 0) {
+      setpgid(0, 0);
+      for (;;) pause();  // ends by the hangup when the session's leader ends
+    }
+    setpgid(foreground, foreground);
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDIN_FILENO, foreground);
+    signal(SIGTTOU, SIG_DFL);
+    execv(argv[at], argv + at);
+    _exit(127);
   }
   if (at >= argc) return 2;
   signal(SIGTTOU, SIG_IGN);

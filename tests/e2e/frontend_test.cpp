@@ -258,3 +258,172 @@ TEST(KeyboardProtocol, EscNeedsNoWaitWhereTheTerminalTellsItApart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Keys, AltWithAStringsFirstByteIsAKeyAndKeysAfterItArrive) {
+  PtySession s(kProgram, {});
+  Start(s);
+  s.Send("\x1b]");  // Alt+]
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[0][27]"); })) << s.Screen().Row(5);
+  s.Send("a\x1bPc\x1b");  // a, Alt+Shift+P, c, Esc
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[27][97][0][25][99][27]"); }))
+      << s.Screen().Row(5);
+  EXPECT_EQ(s.Screen().Text(1, 5, 27), "[0][27][97][0][25][99][27] ");
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(Keys, AnAnswerSplitAcrossReadsDuringTheProbeIsNoKeys) {
+  PtySession::Options o;
+  o.answerQueries = false;
+  o.environment["SSH_CONNECTION"] = "10.0.0.1 50000 10.0.0.2 22";  // a deadline of a second
+  PtySession s(kProgram, o);
+  Start(s);
+  const std::size_t mark = s.Mark();
+  s.Send("d");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b[c", mark) != std::string::npos; }));
+  s.Send("\x1b");
+  s.Pump(60);          // the rest of the answer comes later than the Esc timeout,
+  s.Signal(SIGWINCH);  // and the program wakes in between
+  s.Pump(20);
+  s.Send("[?62;4c");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 3, "ms="); })) << s.Screen().Row(3);
+  EXPECT_LT(ProbeMs(s), 900) << "the answer ended the wait";
+  s.Send("x");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[120]"); })) << s.Screen().Row(5);
+  EXPECT_EQ(s.Screen().Text(1, 5, 6), "[120] ");
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+// tmux and screen take the kitty graphics query's string for a pane title: it is not sent them.
+struct Multiplexer {
+  const char* name;
+  const char* term;
+  const char* tmux;
+  const char* sty;
+  bool kittyQuery;
+};
+
+class UnderAMultiplexer : public ::testing::TestWithParam<Multiplexer> {};
+
+TEST_P(UnderAMultiplexer, TheKittyQueryGoesOnlyToOtherTerminals) {
+  const Multiplexer& c = GetParam();
+  PtySession::Options o;
+  o.environment["TERM"] = c.term;
+  o.environment["TMUX"] = c.tmux;
+  o.environment["STY"] = c.sty;
+  PtySession s(kProgram, o);
+  Start(s);
+  const std::size_t mark = s.Mark();
+  s.Send("d");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 3, "ms="); })) << s.Screen().Row(3);
+  const std::string sent = s.Output().substr(mark);
+  EXPECT_EQ(sent.find("\x1b_G") != std::string::npos, c.kittyQuery);
+  EXPECT_NE(sent.find("\x1b[14t\x1b[c"), std::string::npos) << "the other queries still go";
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, UnderAMultiplexer,
+    ::testing::Values(Multiplexer{"Xterm", "xterm-256color", "", "", true},
+                      Multiplexer{"TmuxVariable", "xterm-256color", "/tmp/tmux-0/default,7,0", "",
+                                  false},
+                      Multiplexer{"TmuxTerm", "tmux-256color", "", "", false},
+                      Multiplexer{"ScreenTerm", "screen.xterm-256color", "", "", false},
+                      Multiplexer{"ScreenVariable", "xterm", "", "1234.pts-0.host", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Picture, HidesTheCursorUntilTheTextIsBack) {
+  PtySession s(kProgram, {});
+  Start(s);
+  EXPECT_TRUE(s.Screen().CursorVisible());
+  s.Send("p");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "PICTURE 80x25 #1"); })) << s.Screen().Row(1);
+  EXPECT_FALSE(s.Screen().CursorVisible());
+  s.Resize(100, 30);
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "PICTURE 100x30 #2"); })) << s.Screen().Row(1);
+  EXPECT_FALSE(s.Screen().CursorVisible());
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "PICTURE 80x25 #3"); })) << s.Screen().Row(1);
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "TEXT"); })) << s.Screen().Row(5);
+  EXPECT_TRUE(s.Screen().CursorVisible());
+  s.Send("p");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "PICTURE 80x25 #4"); })) << s.Screen().Row(1);
+  EXPECT_FALSE(s.Screen().CursorVisible());
+  s.Signal(SIGTERM);  // ends on the picture: the give-back shows the cursor
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  EXPECT_FALSE(s.Screen().AltScreen());
+  EXPECT_TRUE(s.Screen().CursorVisible());
+}
+
+// The state letter of a process in /proc (R running, S asleep...), or '?' when it is gone.
+char ProcessState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+TEST(Suspend, LeftInTheBackgroundByAShellThatIsGoneItSleepsAndEndsOnSigterm) {
+  PtySession::Options o;
+  o.before = kShellScreen;
+  o.arguments = {"--orphaned", kProgram};
+  PtySession s(kJobShell, o);
+  // Asleep in the wait for the foreground, not spinning.
+  EXPECT_TRUE(s.WaitFor([&] { return ProcessState(s.Pid()) == 'S'; }, 3000))
+      << "state " << ProcessState(s.Pid());
+  s.Signal(SIGTERM);
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  EXPECT_EQ(s.Output(), "") << "the terminal is not touched from the background";
+  EXPECT_FALSE(s.Screen().AltScreen());
+  EXPECT_TRUE(Cooked(s));
+}
+
+// What the program sent once the terminal is back, in its cooked modes: the line ends as the
+// program wrote them (the terminal's output processing adds a CR before each LF).
+std::string AfterGiveBack(const std::string& out) {
+  const std::size_t back = out.rfind("\x1b[?1049l");
+  std::string rest = out.substr(back == std::string::npos ? 0 : back + 8);
+  for (std::size_t at; (at = rest.find("\r\r\n")) != std::string::npos;) rest.erase(at, 1);
+  return rest;
+}
+
+// A program that ends before it ever waits has never shown its screen: what it wrote appears in
+// the shell once the terminal is back, before the run-time error report.
+TEST(EndAtOnce, AFailureReportAtTheStartIsShownInTheShell) {
+  PtySession::Options o;
+  o.before = kShellScreen;
+  o.arguments = {"start-failure"};
+  PtySession s(kProgram, o);
+  EXPECT_EQ(s.WaitExit(), (Exit{1, 0}));
+  EXPECT_FALSE(s.Screen().AltScreen());
+  EXPECT_EQ(s.Screen().Text(1, 1, 18), "$ previous command");
+  EXPECT_EQ(s.Screen().Row(2).substr(0, 3), "$  ");
+  EXPECT_EQ(s.Screen().Row(3).substr(0, 37), "HERC : Invalid device driver file () ");
+  ASSERT_NE(s.Output().find("\x1b[?1049l"), std::string::npos)
+      << "the display was asked, so the terminal was taken";
+  EXPECT_EQ(AfterGiveBack(s.Output()), "\r\nHERC : Invalid device driver file ()\r\n");
+}
+
+TEST(EndAtOnce, TheTextComesAsPlainLinesAndTheReportAfterIt) {
+  PtySession::Options o;
+  o.before = kShellScreen;
+  o.arguments = {"start-error"};
+  PtySession s(kProgram, o);
+  EXPECT_EQ(s.WaitExit(), (Exit{5, 0}));
+  EXPECT_FALSE(s.Screen().AltScreen());
+  const std::string lines = "\u2554\u2550\u2557 caf\u00e9\r\n\r\n\r\n    after a blank row\r\n";
+  const std::string out = AfterGiveBack(s.Output());
+  EXPECT_EQ(out.substr(0, lines.size()), lines);
+  EXPECT_EQ(out.find("Runtime error 005 at 0E2E:"), lines.size()) << out;
+  EXPECT_EQ(s.Screen().Text(1, 2, 11), "$ \u2554\u2550\u2557 caf\u00e9 ");
+  EXPECT_EQ(s.Screen().Row(3), std::string(80, ' '));
+  EXPECT_TRUE(RowHas(s, 5, "    after a blank row")) << s.Screen().Row(5);
+  EXPECT_TRUE(RowHas(s, 6, "Runtime error 005 at 0E2E:")) << s.Screen().Row(6);
+}
+
+}  // namespace

@@ -201,8 +201,9 @@ class TerminalBackend : public Backend {
   void SetPicture(PictureSource* source) override {
     if (source == nullptr && picture_ != nullptr) {
       // Kitty images stay above the text until deleted; the text screen has a cursor again.
-      if (pictureShown_ && display_.kittyGraphics) Send("\x1b_Ga=d,d=A,q=2\x1b\\");
-      if (pictureShown_) Send("\x1b[?25h");
+      if (pictureShown_) {
+        Send(std::string(display_.kittyGraphics ? "\x1b_Ga=d,d=A,q=2\x1b\\" : "") + "\x1b[?25h");
+      }
       haveLast_ = false;  // the text screen again, drawn whole
       noticeShown_ = false;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/headless/Headless.h"
+#include "console/terminal/pictures/Render.h"
 #include "graphics/Interface.h"
 #include "graphics/Picture.h"
 #include "runtime/Arena.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-console::DisplayInfo Display(int columns, int rows, int cellW, int cellH) {
-  console::DisplayInfo d;
+console::terminal::pictures::DisplayInfo Display(int columns, int rows, int cellW, int cellH) {
+  console::terminal::pictures::DisplayInfo d;
   d.columns = columns;
   d.rows = rows;
   d.cellWidthPx = cellW;
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
 
   struct Kind {
     const char* name;
-    console::DisplayInfo display;
+    console::terminal::pictures::DisplayInfo display;
   };
   Kind kinds[] = {
       {"kitty graphics, 80 x 25 cells of 10 x 20", Display(80, 25, 10, 20)},
@@ -56,11 +57,13 @@ int main(int argc, char** argv) {
   kinds[1].display.sixel = true;
   kinds[2].display.sixel = true;
   kinds[5].display.sextants = true;
+  const console::Picture picture = graphics::CurrentPicture();
   std::printf("%-50s %10s %12s\n", "picture", "bytes", "ms each");
   for (const Kind& k : kinds) {
     std::size_t bytes = 0;
     auto start = std::chrono::steady_clock::now();
-    for (int r = 0; r < repeats; ++r) bytes = graphics::RenderPicture(k.display).size();
+    for (int r = 0; r < repeats; ++r)
+      bytes = console::terminal::pictures::RenderPicture(picture, k.display).size();
     std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
     std::printf("%-50s %10zu %12.2f\n", k.name, bytes, spent.count() / repeats);
   }

@@ -2,33 +2,48 @@
 // The front end a console shows itself through: the terminal front end for users, the headless
 // one for tests. The console's model (screen memory, cursor, key queue) is the same for both;
 // a front end only shows the model and feeds it keys. The console knows no terminal.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace console {
 
-// What a display can show beyond text cells; the graphics layer chooses its picture from it.
-struct DisplayInfo {
-  int columns = 80;  // the display's size in cells
-  int rows = 25;
-  int cellWidthPx = 0;  // a cell's size in pixels, 0 when unknown
-  int cellHeightPx = 0;
-  bool kittyGraphics = false;
-  bool sixel = false;
-  bool utf8 = true;       // box drawing, half blocks and other glyphs can be shown
-  bool sextants = false;  // the terminal draws the sextant block characters
-  int colours = 16;       // 0 monochrome, 8, 16, 256 or 16777216
+// An image of colour indices, rows from the top.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::span<const std::uint8_t> pixels;  // width * height indices
+  std::uint8_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
 };
 
-// A picture the graphics layer shows in place of the text screen.
-class PictureSource {
- public:
-  virtual ~PictureSource() = default;
-  // The bytes that draw the whole picture on a display of this kind, starting from a cleared
-  // display with the cursor at its top-left corner. Called whenever the display needs the picture:
-  // when it is set, after a resize, after the program was suspended and resumed.
-  virtual std::string Render(const DisplayInfo& display) = 0;
+// For each colour index of an image, the colour number (0 black ... 15 white) it shows in.
+using Palette = std::array<std::uint8_t, 16>;
+
+// A text drawn on a graphics screen: where, in which colour, how large.
+struct PictureText {
+  int x, y;  // pixels, the text's top-left corner
+  int colour;
+  int width;          // pixels along the text
+  int capitalHeight;  // pixels
+  int direction;      // 0 left to right, 1 bottom to top
+  std::string text;
+};
+
+// A graphics screen as plain data, shown in place of the text screen: its pixels, the colours
+// they show in, and the texts drawn on it (for displays that can show text but no pixels).
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height colour indices, rows from the top
+  Palette colours{};
+  std::vector<PictureText> texts;  // in the order drawn
+  IndexedImage Image() const { return {width, height, pixels}; }
 };
 
 class Backend {
@@ -53,12 +68,10 @@ class Backend {
   // Delay: waits ms milliseconds (virtual time in the headless front end).
   virtual void Sleep(int ms) = 0;
 
-  // What the display can show beyond cells; may ask the display, with a deadline, the first
-  // time it is called.
-  virtual DisplayInfo Display() = 0;
-  // While a picture is set the display shows it in place of the text screen; nullptr shows the
-  // text screen again. The source stays owned by the caller.
-  virtual void SetPicture(PictureSource* source) = 0;
+  // While a picture is set the display shows it in place of the text screen, in whatever way
+  // the display can show pixels, from the next wait on; nullptr shows the text screen again.
+  // The front end keeps a copy.
+  virtual void SetPicture(const Picture* picture) = 0;
 
   // Gives back whatever the front end took at start (the terminal's modes and screen). Runs once,
   // at program end; must not end the program.

@@ -5,21 +5,15 @@
 #include <cstdint>
 #include <span>
 
+#include "console/Backend.h"
+
 namespace graphics {
 
 inline constexpr int kMaxWidth = 720;
 inline constexpr int kMaxHeight = 480;
 
-// An image of colour indices, as the picture encoders take it.
-struct IndexedImage {
-  int width = 0;
-  int height = 0;
-  std::span<const std::uint8_t> pixels;  // width * height indices, rows from the top
-  std::uint8_t At(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)];
-  }
-};
+// The framebuffer as an image of colour indices.
+using IndexedImage = console::IndexedImage;
 
 // Gives the framebuffer this size and clears it to the background.
 void ResetFramebuffer(int width, int height);

@@ -68,7 +68,10 @@ void RequireActive() {
 
 // The framebuffer has changed: the display shows it again at its next wait.
 void PictureChanged() {
-  if (console::Backend* backend = console::ActiveBackend()) backend->SetPicture(&ThePicture());
+  if (console::Backend* backend = console::ActiveBackend()) {
+    const console::Picture picture = CurrentPicture();
+    backend->SetPicture(&picture);
+  }
 }
 
 std::uint8_t PixelIndex(int colour) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/Backend.h"
+
 namespace graphics {
 
 // Error codes.
@@ -93,14 +95,7 @@ int MaxY();
 int CurrentTextWidth(std::string_view text);
 
 // A text drawn since graphics started, kept in the work buffer for pictures that show text.
-struct DrawnText {
-  int x, y;
-  int colour;
-  int width;          // pixels along the text
-  int capitalHeight;  // pixels
-  int direction;
-  std::string text;
-};
+using DrawnText = console::PictureText;
 std::vector<DrawnText> DrawnTexts();
 
 // For tests: a machine on which detection finds no supported adapter.

@@ -1,29 +1,9 @@
 #include "graphics/Picture.h"
 
-#include "graphics/CellPicture.h"
 #include "graphics/Framebuffer.h"
 #include "graphics/Interface.h"
-#include "graphics/Kitty.h"
-#include "graphics/Sixel.h"
 
 namespace graphics {
-
-const std::array<Rgb, 16> kColourRgb = {{{0x00, 0x00, 0x00},
-                                         {0x00, 0x00, 0xAA},
-                                         {0x00, 0xAA, 0x00},
-                                         {0x00, 0xAA, 0xAA},
-                                         {0xAA, 0x00, 0x00},
-                                         {0xAA, 0x00, 0xAA},
-                                         {0xAA, 0x55, 0x00},
-                                         {0xAA, 0xAA, 0xAA},
-                                         {0x55, 0x55, 0x55},
-                                         {0x55, 0x55, 0xFF},
-                                         {0x55, 0xFF, 0x55},
-                                         {0x55, 0xFF, 0xFF},
-                                         {0xFF, 0x55, 0x55},
-                                         {0xFF, 0x55, 0xFF},
-                                         {0xFF, 0xFF, 0x55},
-                                         {0xFF, 0xFF, 0xFF}}};
 
 Palette PictureColours() {
   Palette p{};
@@ -39,25 +19,14 @@ Palette PictureColours() {
   return p;
 }
 
-std::string RenderPicture(const console::DisplayInfo& display) {
-  IndexedImage image = FramebufferImage();
-  Palette colours = PictureColours();
-  if (display.kittyGraphics) return EncodeKitty(image, colours, display);
-  if (display.sixel) return EncodeSixelPicture(image, colours, display);
-  return EncodeCellPicture(image, colours, DrawnTexts(), display);
-}
-
-namespace {
-class FramebufferPicture : public console::PictureSource {
- public:
-  std::string Render(const console::DisplayInfo& display) override {
-    return RenderPicture(display);
-  }
-};
-}  // namespace
-
-console::PictureSource& ThePicture() {
-  static FramebufferPicture picture;
+console::Picture CurrentPicture() {
+  const IndexedImage image = FramebufferImage();
+  console::Picture picture;
+  picture.width = image.width;
+  picture.height = image.height;
+  picture.pixels.assign(image.pixels.begin(), image.pixels.end());
+  picture.colours = PictureColours();
+  picture.texts = DrawnTexts();
   return picture;
 }
 

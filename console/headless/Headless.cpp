@@ -113,6 +113,14 @@ void Headless::StopTone() {
   toneOn_ = false;
 }
 
+void Headless::SetPicture(const console::Picture* picture) {
+  if (picture == nullptr) {
+    picture_.reset();
+  } else {
+    picture_ = *picture;
+  }
+}
+
 void Headless::Sleep(int ms) {
   Advance(static_cast<std::uint64_t>(ms));
   idleSince_ = now_;

@@ -6,6 +6,7 @@
 // instead of hanging.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,9 +46,8 @@ class Headless : public Backend {
   // Called each time the program shows the screen, so a test can look at what the user sees
   // while the program waits.
   void OnShow(std::function<void()> look) { onShow_ = std::move(look); }
-  // A picture set by the graphics layer, or nullptr.
-  PictureSource* Picture() const { return picture_; }
-  void SetDisplay(const DisplayInfo& info) { display_ = info; }
+  // The picture the graphics layer handed over last, or nullptr while the text screen shows.
+  const console::Picture* Picture() const { return picture_ ? &*picture_ : nullptr; }
 
   // Backend
   bool HasColours() override { return colours_; }
@@ -56,8 +56,7 @@ class Headless : public Backend {
   void StartTone(int hz) override;
   void StopTone() override;
   void Sleep(int ms) override;
-  DisplayInfo Display() override { return display_; }
-  void SetPicture(PictureSource* source) override { picture_ = source; }
+  void SetPicture(const console::Picture* picture) override;
   void GiveBack() override { givenBack_ = true; }
   bool GivenBack() const { return givenBack_; }
 
@@ -76,8 +75,7 @@ class Headless : public Backend {
   std::vector<Tone> tones_;
   int shows_ = 0;
   std::function<void()> onShow_;
-  PictureSource* picture_ = nullptr;
-  DisplayInfo display_;
+  std::optional<console::Picture> picture_;
   bool givenBack_ = false;
 };
 

@@ -86,7 +86,7 @@ std::string GraphicsQueries(bool underMultiplexer) {
   return queries;
 }
 
-bool TakeAnswer(std::string_view reply, DisplayInfo& display) {
+bool TakeAnswer(std::string_view reply, pictures::DisplayInfo& display) {
   if (reply.size() < 3 || reply[0] != '\x1b') return false;
   if (reply[1] == '_') {  // kitty graphics: ESC _ G i=31;OK ESC backslash
     if (reply.size() > 2 && reply[2] == 'G' && Contains(reply, "i=31") && Contains(reply, ";OK")) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/Backend.h"
-#include "console/terminal/Writer.h"
+#include "console/terminal/Colours.h"
+#include "console/terminal/pictures/Display.h"
 
 namespace console::terminal {
 
@@ -36,7 +36,7 @@ bool UnderMultiplexer(std::string_view term, const char* tmux, const char* sty);
 std::string GraphicsQueries(bool underMultiplexer);
 
 // Takes one answer into `display`. Returns true when the answer was the device attributes.
-bool TakeAnswer(std::string_view reply, DisplayInfo& display);
+bool TakeAnswer(std::string_view reply, pictures::DisplayInfo& display);
 
 // Whether an answer is the keyboard protocol's flags (CSI ? flags u).
 bool IsKeyboardProtocolAnswer(std::string_view reply);

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/Backend.h"
@@ -28,6 +29,7 @@
 #include "console/terminal/Probe.h"
 #include "console/terminal/TermInfo.h"
 #include "console/terminal/Writer.h"
+#include "console/terminal/pictures/Render.h"
 
 namespace console::terminal {
 namespace {
@@ -141,7 +143,7 @@ class TerminalBackend : public Backend {
     HandleSignals();
     redrawNow_ = false;
     if (lost_ || taken == 0) return;  // a break came while waiting for the foreground
-    if (picture_ != nullptr) {
+    if (picture_) {
       if (!pictureShown_) ShowPicture();
       return;
     }
@@ -188,7 +190,7 @@ class TerminalBackend : public Backend {
     toneOn_ = false;
   }
 
-  DisplayInfo Display() override {
+  pictures::DisplayInfo Display() {
     Take();
     if (!probed_) Probe();
     display_.columns = columns_;
@@ -198,16 +200,20 @@ class TerminalBackend : public Backend {
 
   // The picture, like the text screen, is drawn when the program next waits: a program that
   // draws many texts in a row sends the picture once.
-  void SetPicture(PictureSource* source) override {
-    if (source == nullptr && picture_ != nullptr) {
+  void SetPicture(const Picture* picture) override {
+    if (picture == nullptr && picture_) {
       // Kitty images stay above the text until deleted; the text screen has a cursor again.
       if (pictureShown_) {
-        Send(std::string(display_.kittyGraphics ? "\x1b_Ga=d,d=A,q=2\x1b\\" : "") + "\x1b[?25h");
+        Send(std::string(display_.kittyGraphics ? pictures::kKittyDeleteAll : "") + "\x1b[?25h");
       }
       haveLast_ = false;  // the text screen again, drawn whole
       noticeShown_ = false;
     }
-    picture_ = source;
+    if (picture == nullptr) {
+      picture_.reset();
+    } else {
+      picture_ = *picture;
+    }
     pictureShown_ = false;
   }
 
@@ -386,10 +392,10 @@ class TerminalBackend : public Backend {
   }
 
   void ShowPicture() {
-    DisplayInfo display = Display();
+    const pictures::DisplayInfo display = Display();
     // A PC in graphics mode shows no text cursor.
     std::string bytes = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
-    bytes += picture_->Render(display);
+    bytes += pictures::RenderPicture(*picture_, display);
     Send(bytes);
     pictureShown_ = true;
     shownAnything_ = true;
@@ -486,7 +492,7 @@ class TerminalBackend : public Backend {
     for (const KeyEvent& e : d.events) {
       switch (e.kind) {
         case KeyEvent::kKey:
-          if (tooSmall_ && picture_ == nullptr) break;  // no key is taken on the notice
+          if (tooSmall_ && !picture_) break;  // no key is taken on the notice
           for (char b : e.bytes) PushKey(static_cast<std::uint8_t>(b));
           gotKey_ = true;
           break;
@@ -568,14 +574,14 @@ class TerminalBackend : public Backend {
   bool toneOn_ = false;
   long long toneStoppedAt_ = -1000000;
   bool kittyKeys_ = false;
-  PictureSource* picture_ = nullptr;
+  std::optional<Picture> picture_;
   bool pictureShown_ = false;
   bool probed_ = false;
   bool answeredAttributes_ = false;
   long long answerDeadline_ = 0;
   // A frame, the notice or a picture has reached the terminal.
   bool shownAnything_ = false;
-  DisplayInfo display_;
+  pictures::DisplayInfo display_;
 };
 
 }  // namespace
@@ -616,6 +622,11 @@ bool Attach() {
   epollFd = ep;
   UseBackend(std::make_unique<TerminalBackend>());
   return true;
+}
+
+pictures::DisplayInfo DescribeDisplay() {
+  auto* terminal = dynamic_cast<TerminalBackend*>(ActiveBackend());
+  return terminal != nullptr ? terminal->Display() : pictures::DisplayInfo{};
 }
 
 }  // namespace console::terminal

@@ -2,11 +2,17 @@
 // The terminal front end: both programs on the user's terminal. Attach opens the controlling
 // terminal and installs the front end; the terminal is taken (raw mode, the alternate screen)
 // when the program first shows its screen and given back at every end, normal or not.
+#include "console/terminal/pictures/Display.h"
+
 namespace console::terminal {
 
 // Opens the controlling terminal (standard input and output may be redirected) and installs
 // the terminal front end with console::UseBackend. With no terminal at all, writes a one-line
 // message to standard error and returns false.
 bool Attach();
+
+// What the attached terminal can show beyond text cells, asking it (with a deadline) the first
+// time; a default description when the terminal front end is not the one installed.
+pictures::DisplayInfo DescribeDisplay();
 
 }  // namespace console::terminal

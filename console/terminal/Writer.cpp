@@ -116,35 +116,6 @@ void AddParam(std::string& sgr, std::string_view p) {
   sgr += p;
 }
 
-std::string ColourParam(int pc, bool background, ColourMode colours) {
-  std::string p;
-  switch (colours) {
-    case ColourMode::kTrueColour: {
-      const std::uint32_t rgb = kPcRgb[pc];
-      p = background ? "48;2;" : "38;2;";
-      p += std::to_string(rgb >> 16) + ';' + std::to_string((rgb >> 8) & 0xFF) + ';' +
-           std::to_string(rgb & 0xFF);
-      break;
-    }
-    case ColourMode::kIndexed256:
-      p = background ? "48;5;" : "38;5;";
-      p += std::to_string(kPcIndex256[pc]);
-      break;
-    case ColourMode::kAnsi16:
-      if (pc >= 8) {
-        p = std::to_string((background ? 100 : 90) + AnsiColour(pc - 8));
-      } else {
-        p = std::to_string((background ? 40 : 30) + AnsiColour(pc));
-      }
-      break;
-    case ColourMode::kAnsi8:
-    case ColourMode::kMonochrome:
-      p = std::to_string((background ? 40 : 30) + AnsiColour(pc & 7));
-      break;
-  }
-  return p;
-}
-
 // How a monochrome display shows an attribute.
 struct MonoLook {
   bool bold = false, underline = false, reverse = false, blink = false;
@@ -222,8 +193,8 @@ std::string SgrChange(int from, std::uint8_t to, ColourMode colours) {
     const bool bright = fg & 8, oldBright = oldFg & 8;
     if (reset ? bright : bright != oldBright) AddParam(sgr, bright ? "1" : "22");
   }
-  if (reset || fg != oldFg) AddParam(sgr, ColourParam(fg, false, colours));
-  if (reset || bg != oldBg) AddParam(sgr, ColourParam(bg, true, colours));
+  if (reset || fg != oldFg) AddParam(sgr, ColourParameter(fg, false, colours));
+  if (reset || bg != oldBg) AddParam(sgr, ColourParameter(bg, true, colours));
   if (reset ? blink : blink != oldBlink) AddParam(sgr, blink ? "5" : "25");
   return sgr;
 }

@@ -201,7 +201,7 @@ TEST(Probe, LocaleDecidesUtf8) {
 }
 
 TEST(Probe, TakesTheTerminalsAnswers) {
-  DisplayInfo d;
+  pictures::DisplayInfo d;
   d.columns = 80;
   d.rows = 25;
   EXPECT_FALSE(TakeAnswer("\x1b_Gi=31;OK\x1b\\", d));
@@ -214,7 +214,7 @@ TEST(Probe, TakesTheTerminalsAnswers) {
   EXPECT_TRUE(TakeAnswer("\x1b[?62;4;22c", d));
   EXPECT_TRUE(d.sixel);
 
-  DisplayInfo e;
+  pictures::DisplayInfo e;
   e.columns = 80;
   e.rows = 25;
   EXPECT_FALSE(TakeAnswer("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", e));

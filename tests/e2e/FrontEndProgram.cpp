@@ -20,24 +20,25 @@ namespace {
 
 constexpr std::uint16_t kModule = 0x0E2E;
 
-class Picture : public console::PictureSource {
- public:
-  std::string Render(const console::DisplayInfo& d) override {
-    ++renders_;
-    return "PICTURE " + std::to_string(d.columns) + "x" + std::to_string(d.rows) + " #" +
-           std::to_string(renders_);
-  }
+// A picture of one drawn text on a blue background: the terminal shows it as the text in cells,
+// the rest of the window blue.
+console::Picture TestPicture() {
+  console::Picture picture;
+  picture.width = 64;
+  picture.height = 48;
+  picture.pixels.assign(64 * 48, 0);
+  picture.pixels[0] = 15;
+  for (int k = 0; k < 16; ++k) picture.colours[k] = static_cast<std::uint8_t>(k);
+  picture.colours[0] = 1;
+  picture.texts.push_back({0, 0, 15, 56, 1, 0, "PICTURE"});
+  return picture;
+}
 
- private:
-  int renders_ = 0;
-};
-
-Picture picture;
 const char* startMode = "";
 
 void ShowDisplay() {
   const auto start = std::chrono::steady_clock::now();
-  const console::DisplayInfo d = console::ActiveBackend()->Display();
+  const console::terminal::pictures::DisplayInfo d = console::terminal::DescribeDisplay();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - start)
                       .count();
@@ -53,7 +54,7 @@ void ShowDisplay() {
 
 void EndAtOnce() {
   if (std::strcmp(startMode, "start-failure") == 0) {
-    console::ActiveBackend()->Display();
+    console::terminal::DescribeDisplay();
     console::WriteLine();
     console::WriteText("HERC : Invalid device driver file ()");
     console::WriteLine();
@@ -93,6 +94,7 @@ void Body() {
     } else if (key == 'e') {
       runtime::RunError(5, QEL_PLACE);
     } else if (key == 'p') {
+      const console::Picture picture = TestPicture();
       console::ActiveBackend()->SetPicture(&picture);
       console::ReadKey();
       console::ActiveBackend()->SetPicture(nullptr);

@@ -26,6 +26,18 @@ bool RowHas(PtySession& s, int row, const std::string& text) {
   return s.Screen().Row(row).find(text) != std::string::npos;
 }
 
+// The test picture stands for the `shows`-th time, drawn over the whole window of columns x rows:
+// its text at the top left, its blue background up to the bottom-right corner.
+bool PictureShown(PtySession& s, int columns, int rows, int shows) {
+  const std::string start = "\x1b[?25l\x1b[2J";  // each picture begins on a cleared window
+  int count = 0;
+  for (std::size_t at = s.Output().find(start); at != std::string::npos;
+       at = s.Output().find(start, at + 1))
+    ++count;
+  const e2e::VtCell corner = s.Screen().Cell(columns, rows);
+  return count == shows && RowHas(s, 1, "PICTURE") && !corner.bgDefault && corner.bg == 0x0000AA;
+}
+
 // Starts the program and waits until it is ready for keys.
 void Start(PtySession& s) {
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "READY"); })) << s.Screen().Row(1);
@@ -127,12 +139,12 @@ TEST(Picture, ShownInPlaceOfTheTextAndAgainAfterAResize) {
   PtySession s(kProgram, {});
   Start(s);
   s.Send("p");
-  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "PICTURE 80x25 #1"); })) << s.Screen().Row(1);
+  ASSERT_TRUE(s.WaitFor([&] { return PictureShown(s, 80, 25, 1); })) << s.Screen().Row(1);
   EXPECT_FALSE(RowHas(s, 1, "READY"));
   s.Resize(100, 30);
-  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "PICTURE 100x30 #2"); })) << s.Screen().Row(1);
+  ASSERT_TRUE(s.WaitFor([&] { return PictureShown(s, 100, 30, 2); })) << s.Screen().Row(1);
   s.Resize(80, 25);
-  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "PICTURE 80x25 #3"); })) << s.Screen().Row(1);
+  ASSERT_TRUE(s.WaitFor([&] { return PictureShown(s, 80, 25, 3); })) << s.Screen().Row(1);
   s.Send(" ");
   // The text screen again, drawn whole.
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "TEXT"); })) << s.Screen().Row(5);
@@ -341,18 +353,18 @@ TEST(Picture, HidesTheCursorUntilTheTextIsBack) {
   Start(s);
   EXPECT_TRUE(s.Screen().CursorVisible());
   s.Send("p");
-  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "PICTURE 80x25 #1"); })) << s.Screen().Row(1);
+  ASSERT_TRUE(s.WaitFor([&] { return PictureShown(s, 80, 25, 1); })) << s.Screen().Row(1);
   EXPECT_FALSE(s.Screen().CursorVisible());
   s.Resize(100, 30);
-  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "PICTURE 100x30 #2"); })) << s.Screen().Row(1);
+  ASSERT_TRUE(s.WaitFor([&] { return PictureShown(s, 100, 30, 2); })) << s.Screen().Row(1);
   EXPECT_FALSE(s.Screen().CursorVisible());
   s.Resize(80, 25);
-  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "PICTURE 80x25 #3"); })) << s.Screen().Row(1);
+  ASSERT_TRUE(s.WaitFor([&] { return PictureShown(s, 80, 25, 3); })) << s.Screen().Row(1);
   s.Send(" ");
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "TEXT"); })) << s.Screen().Row(5);
   EXPECT_TRUE(s.Screen().CursorVisible());
   s.Send("p");
-  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "PICTURE 80x25 #4"); })) << s.Screen().Row(1);
+  ASSERT_TRUE(s.WaitFor([&] { return PictureShown(s, 80, 25, 4); })) << s.Screen().Row(1);
   EXPECT_FALSE(s.Screen().CursorVisible());
   s.Signal(SIGTERM);  // ends on the picture: the give-back shows the cursor
   EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "graphics/Picture.h"
+#include "console/terminal/Colours.h"
 
 namespace graphicstest {
 
@@ -26,7 +26,8 @@ bool WritePng(const std::string& path, const graphics::IndexedImage& image, int 
                PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int k = 0; k < 16; ++k)
-    palette[k] = {graphics::kColourRgb[k].r, graphics::kColourRgb[k].g, graphics::kColourRgb[k].b};
+    palette[k] = {console::terminal::RedOf(k), console::terminal::GreenOf(k),
+                  console::terminal::BlueOf(k)};
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(w));

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/headless/Headless.h"
-#include "graphics/CellPicture.h"
+#include "console/terminal/pictures/CellPicture.h"
 #include "graphics/Framebuffer.h"
 #include "graphics/ImageCheck.h"
 #include "graphics/Images.h"
@@ -59,7 +59,8 @@ TEST_F(SmallFont, CapitalsAreNinePixelsHighAtSize5) {
 
 TEST_F(SmallFont, TheTextsTopLeftCornerIsTheGivenPixel) {
   graphics::DrawTextAt(30, 20, "H");
-  graphics::Crop crop = graphics::DrawnPart(graphics::FramebufferImage());
+  console::terminal::pictures::Crop crop =
+      console::terminal::pictures::DrawnPart(graphics::FramebufferImage());
   EXPECT_EQ(crop.left, 30);
   EXPECT_EQ(crop.top, 20);
   EXPECT_EQ(crop.width, 5);
@@ -118,7 +119,8 @@ TEST_F(SmallFont, EveryPrintableCharacterDrawsWithinItsBox) {
     graphics::SetTextFont(graphics::kSmallFont, 0, 5);
     std::string text(1, static_cast<char>(c));
     graphics::DrawTextAt(10, 10, text);
-    graphics::Crop crop = graphics::DrawnPart(graphics::FramebufferImage());
+    console::terminal::pictures::Crop crop =
+        console::terminal::pictures::DrawnPart(graphics::FramebufferImage());
     ASSERT_GT(crop.width, 0) << text;
     EXPECT_GE(crop.left, 10) << text;
     EXPECT_GE(crop.top, 10) << text;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/terminal/Colours.h"
 #include "graphics/Framebuffer.h"
 #include "graphics/Interface.h"
 #include "graphics/Picture.h"
@@ -50,8 +51,7 @@ TEST_F(Question, TheScreenMatchesTheFixturePixelForPixel) {
   std::string first;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      const graphics::Rgb& rgb = graphics::kColourRgb[colours[image.At(x, y)]];
-      std::uint32_t actual = (rgb.r << 16) | (rgb.g << 8) | rgb.b;
+      std::uint32_t actual = console::terminal::kPcRgb[colours[image.At(x, y)]];
       std::uint32_t expected = fixture->palette[fixture->indices[y * 640 + x]];
       if (actual != expected && differing++ == 0)
         first = std::to_string(x) + ", " + std::to_string(y);

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-namespace graphics {
+namespace console::terminal::pictures {
 
 // The bytes as a zlib stream; `distances` are the match distances tried at every position
 // (each 1 to 32768), such as one pixel back and one row back.
@@ -15,4 +15,4 @@ std::string ZlibCompress(std::span<const std::uint8_t> bytes, std::span<const in
 // Standard base64 with padding.
 std::string Base64(std::string_view bytes);
 
-}  // namespace graphics
+}  // namespace console::terminal::pictures

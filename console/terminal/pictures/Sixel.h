@@ -4,10 +4,9 @@
 #include <string>
 
 #include "console/Backend.h"
-#include "graphics/Framebuffer.h"
-#include "graphics/Picture.h"
+#include "console/terminal/pictures/Display.h"
 
-namespace graphics {
+namespace console::terminal::pictures {
 
 // The whole image, pixel for pixel, as one sixel sequence (DCS ... ST).
 std::string EncodeSixel(const IndexedImage& image, const Palette& colours);
@@ -15,6 +14,6 @@ std::string EncodeSixel(const IndexedImage& image, const Palette& colours);
 // The image scaled to fit the window (below its last row, so the terminal never scrolls), as a
 // sixel sequence written at the top-left corner.
 std::string EncodeSixelPicture(const IndexedImage& image, const Palette& colours,
-                               const console::DisplayInfo& display);
+                               const DisplayInfo& display);
 
-}  // namespace graphics
+}  // namespace console::terminal::pictures

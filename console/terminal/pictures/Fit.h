@@ -5,17 +5,9 @@
 #include <vector>
 
 #include "console/Backend.h"
-#include "graphics/Framebuffer.h"
+#include "console/terminal/pictures/Display.h"
 
-namespace graphics {
-
-// A cell's size in pixels, guessed at 8 x 16 when the terminal did not say.
-inline int CellWidthPx(const console::DisplayInfo& d) {
-  return d.cellWidthPx > 0 ? d.cellWidthPx : 8;
-}
-inline int CellHeightPx(const console::DisplayInfo& d) {
-  return d.cellHeightPx > 0 ? d.cellHeightPx : 16;
-}
+namespace console::terminal::pictures {
 
 struct Size {
   int width, height;
@@ -48,4 +40,4 @@ inline IndexedImage ScaleNearest(const IndexedImage& image, int width, int heigh
   return {width, height, storage};
 }
 
-}  // namespace graphics
+}  // namespace console::terminal::pictures

@@ -1,10 +1,11 @@
-#include "graphics/Sixel.h"
+#include "console/terminal/pictures/Sixel.h"
 
 #include <vector>
 
-#include "graphics/Fit.h"
+#include "console/terminal/Colours.h"
+#include "console/terminal/pictures/Fit.h"
 
-namespace graphics {
+namespace console::terminal::pictures {
 namespace {
 
 // A run of one sixel character.
@@ -32,16 +33,16 @@ std::string EncodeSixel(const IndexedImage& image, const Palette& colours) {
   out += ';';
   out += std::to_string(image.height);
   for (int k = 0; k < 16; ++k) {
-    const Rgb& c = kColourRgb[colours[k]];
+    const int c = colours[k];
     // Appended piece by piece: g++ 12 at -O3 warns falsely on chains of temporaries.
     out += '#';
     out += std::to_string(k);
     out += ";2;";
-    out += std::to_string(Percent(c.r));
+    out += std::to_string(Percent(RedOf(c)));
     out += ';';
-    out += std::to_string(Percent(c.g));
+    out += std::to_string(Percent(GreenOf(c)));
     out += ';';
-    out += std::to_string(Percent(c.b));
+    out += std::to_string(Percent(BlueOf(c)));
   }
   std::vector<char> line(static_cast<std::size_t>(image.width));
   for (int top = 0; top < image.height; top += 6) {
@@ -80,7 +81,7 @@ std::string EncodeSixel(const IndexedImage& image, const Palette& colours) {
 }
 
 std::string EncodeSixelPicture(const IndexedImage& image, const Palette& colours,
-                               const console::DisplayInfo& display) {
+                               const DisplayInfo& display) {
   int rows = std::max(display.rows - 1, 1);
   Size fit = FitInto(image.width, image.height, display.columns * CellWidthPx(display),
                      rows * CellHeightPx(display));
@@ -91,4 +92,4 @@ std::string EncodeSixelPicture(const IndexedImage& image, const Palette& colours
   return out + EncodeSixel(ScaleNearest(image, fit.width, fit.height, storage), colours);
 }
 
-}  // namespace graphics
+}  // namespace console::terminal::pictures

@@ -1,6 +1,6 @@
-#include "graphics/Deflate.h"
+#include "console/terminal/pictures/Deflate.h"
 
-namespace graphics {
+namespace console::terminal::pictures {
 namespace {
 
 constexpr int kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
@@ -129,4 +129,4 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
-}  // namespace graphics
+}  // namespace console::terminal::pictures

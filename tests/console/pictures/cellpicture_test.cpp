@@ -1,31 +1,33 @@
 // The cell picture for terminals without pixel graphics, read back through a terminal emulator:
 // the crop, the whole-number reduction, half blocks and sextants in the picture's colours, and
 // the drawn texts as terminal text where the blocks would be too small to read.
-#include "graphics/CellPicture.h"
+#include "console/terminal/pictures/CellPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "graphics/Picture.h"
+#include "console/terminal/Colours.h"
 #include "tests/e2e/VtScreen.h"
 
 namespace {
 
-graphics::Palette Identity() {
-  graphics::Palette p{};
+namespace pictures = console::terminal::pictures;
+
+console::Palette Identity() {
+  console::Palette p{};
   for (int k = 0; k < 16; ++k) p[k] = static_cast<std::uint8_t>(k);
   return p;
 }
 
 std::uint32_t Rgb(int colour) {
-  const graphics::Rgb& c = graphics::kColourRgb[colour];
-  return (c.r << 16) | (c.g << 8) | c.b;
+  return console::terminal::kPcRgb[static_cast<std::size_t>(colour)];
 }
 
-console::DisplayInfo Display(int columns, int rows, bool sextants = false, int colours = 16777216) {
-  console::DisplayInfo d;
+pictures::DisplayInfo Display(int columns, int rows, bool sextants = false,
+                              int colours = 16777216) {
+  pictures::DisplayInfo d;
   d.columns = columns;
   d.rows = rows;
   d.sextants = sextants;
@@ -40,18 +42,18 @@ struct Canvas {
     pixels[static_cast<std::size_t>(y * width + x)] = c;
     return *this;
   }
-  graphics::IndexedImage Image() const { return {width, height, pixels}; }
+  console::IndexedImage Image() const { return {width, height, pixels}; }
   int width, height;
   std::vector<std::uint8_t> pixels;
 };
 
 TEST(CellPicture, TheCropHoldsEveryDrawnPixel) {
   Canvas empty(40, 30);
-  graphics::Crop none = graphics::DrawnPart(empty.Image());
+  pictures::Crop none = pictures::DrawnPart(empty.Image());
   EXPECT_EQ(none.width, 0);
   Canvas c(40, 30);
   c.Set(5, 7, 3).Set(20, 2, 1).Set(9, 25, 15);
-  graphics::Crop crop = graphics::DrawnPart(c.Image());
+  pictures::Crop crop = pictures::DrawnPart(c.Image());
   EXPECT_EQ(crop.left, 5);
   EXPECT_EQ(crop.top, 2);
   EXPECT_EQ(crop.width, 16);
@@ -68,8 +70,8 @@ TEST(CellPicture, TheReductionIsTheSmallestWholeNumberThatFits) {
       {640, 480, 80, 25, 2, 3, 7}, {1, 1, 1, 1, 1, 2, 1},      {5, 5, 0, 25, 1, 2, 0},
   };
   for (const Case& c : cases) {
-    graphics::Crop crop{0, 0, c.w, c.h};
-    EXPECT_EQ(graphics::Reduction(crop, Display(c.columns, c.rows), c.px, c.py), c.n)
+    pictures::Crop crop{0, 0, c.w, c.h};
+    EXPECT_EQ(pictures::Reduction(crop, Display(c.columns, c.rows), c.px, c.py), c.n)
         << c.w << "x" << c.h << " on " << c.columns << "x" << c.rows;
   }
 }
@@ -105,7 +107,7 @@ TEST(CellPicture, HalfBlocksInThePicturesColours) {
   // column 3: top blue, bottom green.
   Canvas c(4, 2);
   c.Set(0, 0, 14).Set(1, 0, 4).Set(1, 1, 4).Set(2, 1, 15).Set(3, 0, 1).Set(3, 1, 2);
-  std::string out = graphics::EncodeCellPicture(c.Image(), Identity(), {}, Display(10, 3));
+  std::string out = pictures::EncodeCellPicture(c.Image(), Identity(), {}, Display(10, 3));
   e2e::VtScreen vt(10, 3);
   vt.Feed(out);
   const int want[4][2] = {{14, 0}, {4, 4}, {0, 15}, {1, 2}};
@@ -125,7 +127,7 @@ TEST(CellPicture, HalfBlocksInThePicturesColours) {
 TEST(CellPicture, TheCropGoesToTheTopLeftCorner) {
   Canvas c(100, 100);
   c.Set(60, 41, 12);
-  std::string out = graphics::EncodeCellPicture(c.Image(), Identity(), {}, Display(20, 10));
+  std::string out = pictures::EncodeCellPicture(c.Image(), Identity(), {}, Display(20, 10));
   e2e::VtScreen vt(20, 10);
   vt.Feed(out);
   EXPECT_EQ(vt.Cell(1, 1).ch, U'\u2580');
@@ -140,7 +142,7 @@ TEST(CellPicture, SextantsWhereTheTerminalDrawsThem) {
     for (int b = 0; b < 6; ++b)
       if (bits & (1 << b)) c.Set(b % 2, b / 2, 10);
     c.Set(2, 0, 12).Set(0, 3, 12);
-    std::string out = graphics::EncodeCellPicture(c.Image(), Identity(), {}, Display(2, 2, true));
+    std::string out = pictures::EncodeCellPicture(c.Image(), Identity(), {}, Display(2, 2, true));
     e2e::VtScreen vt(2, 2);
     vt.Feed(out);
     std::vector<std::uint32_t> want;
@@ -150,7 +152,7 @@ TEST(CellPicture, SextantsWhereTheTerminalDrawsThem) {
 }
 
 // The question screen's texts as drawn: small font, size 5.
-std::vector<graphics::DrawnText> QuestionTexts() {
+std::vector<console::PictureText> QuestionTexts() {
   return {{60, 2, 15, 30, 9, 0, "SETUP"},
           {30, 20, 14, 78, 9, 0, "Do you have a..."},
           {30, 50, 14, 98, 9, 0, "1. Hercules Screen"},
@@ -170,29 +172,29 @@ Canvas QuestionCanvas() {
 TEST(CellPicture, TheKindFollowsWhatIsLegible) {
   struct Case {
     const char* what;
-    console::DisplayInfo display;
-    graphics::CellKind kind;
+    pictures::DisplayInfo display;
+    pictures::CellKind kind;
   };
-  console::DisplayInfo ascii = Display(200, 80);
+  pictures::DisplayInfo ascii = Display(200, 80);
   ascii.utf8 = false;
   const Case cases[] = {
-      {"80 x 25: blocks too small to read", Display(80, 25), graphics::CellKind::kText},
-      {"80 x 25 with sextants", Display(80, 25, true), graphics::CellKind::kText},
-      {"80 x 50 with sextants: whole size", Display(80, 50, true), graphics::CellKind::kSextants},
-      {"80 x 50 half blocks: halved", Display(80, 50), graphics::CellKind::kText},
-      {"120 x 70 half blocks: whole size", Display(120, 70), graphics::CellKind::kHalfBlocks},
-      {"no UTF-8", ascii, graphics::CellKind::kText},
+      {"80 x 25: blocks too small to read", Display(80, 25), pictures::CellKind::kText},
+      {"80 x 25 with sextants", Display(80, 25, true), pictures::CellKind::kText},
+      {"80 x 50 with sextants: whole size", Display(80, 50, true), pictures::CellKind::kSextants},
+      {"80 x 50 half blocks: halved", Display(80, 50), pictures::CellKind::kText},
+      {"120 x 70 half blocks: whole size", Display(120, 70), pictures::CellKind::kHalfBlocks},
+      {"no UTF-8", ascii, pictures::CellKind::kText},
   };
   Canvas canvas = QuestionCanvas();
   for (const Case& c : cases)
-    EXPECT_EQ(graphics::ChooseCellKind(canvas.Image(), QuestionTexts(), c.display), c.kind)
+    EXPECT_EQ(pictures::ChooseCellKind(canvas.Image(), QuestionTexts(), c.display), c.kind)
         << c.what;
 }
 
 TEST(CellPicture, IllegibleBlocksGiveTheTextsAtTheirPlaces) {
   Canvas canvas = QuestionCanvas();
   std::string out =
-      graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(), Display(80, 25));
+      pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(), Display(80, 25));
   e2e::VtScreen vt(80, 25);
   vt.Feed(out);
   // One row a line, the gaps kept; indents as the pixels have them.
@@ -221,15 +223,15 @@ TEST(CellPicture, IllegibleBlocksGiveTheTextsAtTheirPlaces) {
 
 TEST(CellPicture, EachColourDepthGetsItsOwnColourNumbers) {
   Canvas canvas = QuestionCanvas();
-  std::string out = graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
+  std::string out = pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
                                                 Display(80, 25, false, 16));
   EXPECT_NE(out.find("\x1b[93;40m"), std::string::npos) << "yellow on black";
   EXPECT_NE(out.find("\x1b[97;40m"), std::string::npos) << "white on black";
-  out = graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
+  out = pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
                                     Display(80, 25, false, 8));
   EXPECT_NE(out.find("\x1b[33;40m"), std::string::npos) << "yellow as brown";
   // 256 colours: the fixed indices of the cube, which no theme changes, as the text screen has.
-  out = graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
+  out = pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
                                     Display(80, 25, false, 256));
   EXPECT_NE(out.find("\x1b[38;5;227;48;5;16m"), std::string::npos) << "yellow on black";
   EXPECT_NE(out.find("\x1b[38;5;231;48;5;16m"), std::string::npos) << "white on black";
@@ -239,8 +241,8 @@ TEST(CellPicture, EachColourDepthGetsItsOwnColourNumbers) {
 TEST(CellPicture, AMonochromeTerminalGetsNoColours) {
   Canvas canvas = QuestionCanvas();
   for (bool blocks : {false, true}) {
-    console::DisplayInfo d = blocks ? Display(120, 70, false, 0) : Display(80, 25, false, 0);
-    std::string out = graphics::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(), d);
+    pictures::DisplayInfo d = blocks ? Display(120, 70, false, 0) : Display(80, 25, false, 0);
+    std::string out = pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(), d);
     // Every SGR sequence is the reset.
     for (std::size_t at = out.find("\x1b["); at != std::string::npos;
          at = out.find("\x1b[", at + 1)) {

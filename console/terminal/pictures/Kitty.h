@@ -4,10 +4,9 @@
 #include <string>
 
 #include "console/Backend.h"
-#include "graphics/Framebuffer.h"
-#include "graphics/Picture.h"
+#include "console/terminal/pictures/Display.h"
 
-namespace graphics {
+namespace console::terminal::pictures {
 
 inline constexpr std::size_t kKittyChunk = 4096;
 
@@ -17,6 +16,6 @@ std::string RgbBytes(const IndexedImage& image, const Palette& colours);
 // The whole kitty sequence: any earlier image deleted, then the new one transmitted and shown
 // over the columns x rows that fit the window, with every answer from the terminal suppressed.
 std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
-                        const console::DisplayInfo& display);
+                        const DisplayInfo& display);
 
-}  // namespace graphics
+}  // namespace console::terminal::pictures

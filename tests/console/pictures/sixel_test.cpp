@@ -1,5 +1,5 @@
 // Our sixel encoder, checked by decoding its output with libsixel's decoder.
-#include "graphics/Sixel.h"
+#include "console/terminal/pictures/Sixel.h"
 
 #include <gtest/gtest.h>
 #include <sixel/sixel.h>
@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Picture.h"
+#include "console/terminal/Colours.h"
 
 namespace {
+
+namespace pictures = console::terminal::pictures;
 
 struct Decoded {
   int width = 0, height = 0;
@@ -39,14 +41,16 @@ Decoded Decode(const std::string& sixel) {
 }
 
 // Sixel colours are percentages: each channel may be off by the rounding.
-bool Near(std::uint32_t a, const graphics::Rgb& b) {
+bool Near(std::uint32_t a, int pc) {
+  using namespace console::terminal;
   auto close = [](int x, int y) { return std::abs(x - y) <= 2; };
-  return close(static_cast<int>(a >> 16) & 255, b.r) &&
-         close(static_cast<int>(a >> 8) & 255, b.g) && close(static_cast<int>(a) & 255, b.b);
+  return close(static_cast<int>(a >> 16) & 255, RedOf(pc)) &&
+         close(static_cast<int>(a >> 8) & 255, GreenOf(pc)) &&
+         close(static_cast<int>(a) & 255, BlueOf(pc));
 }
 
-graphics::Palette Identity() {
-  graphics::Palette p{};
+console::Palette Identity() {
+  console::Palette p{};
   for (int k = 0; k < 16; ++k) p[k] = static_cast<std::uint8_t>(k);
   return p;
 }
@@ -95,16 +99,15 @@ const Case kCases[] = {
 TEST(Sixel, DecodesToTheImageItWasMadeFrom) {
   for (const Case& c : kCases) {
     std::vector<std::uint8_t> pixels = c.pixels(c.width, c.height);
-    graphics::IndexedImage image{c.width, c.height, pixels};
-    std::string sixel = graphics::EncodeSixel(image, Identity());
+    console::IndexedImage image{c.width, c.height, pixels};
+    std::string sixel = pictures::EncodeSixel(image, Identity());
     ASSERT_EQ(sixel.rfind("\x1bP", 0), 0u) << c.what;
     ASSERT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\") << c.what;
     Decoded d = Decode(sixel);
     ASSERT_EQ(d.width, c.width) << c.what;
     ASSERT_EQ(d.height, c.height) << c.what;
     for (int k = 0; k < c.width * c.height; ++k) {
-      ASSERT_TRUE(Near(d.rgb[static_cast<std::size_t>(k)],
-                       graphics::kColourRgb[pixels[static_cast<std::size_t>(k)]]))
+      ASSERT_TRUE(Near(d.rgb[static_cast<std::size_t>(k)], pixels[static_cast<std::size_t>(k)]))
           << c.what << ": pixel " << k % c.width << ", " << k / c.width;
     }
   }
@@ -112,28 +115,28 @@ TEST(Sixel, DecodesToTheImageItWasMadeFrom) {
 
 TEST(Sixel, RunsOfFourOrMoreAreCounted) {
   std::vector<std::uint8_t> pixels(300, 15);
-  graphics::IndexedImage image{300, 1, pixels};
-  std::string sixel = graphics::EncodeSixel(image, Identity());
+  console::IndexedImage image{300, 1, pixels};
+  std::string sixel = pictures::EncodeSixel(image, Identity());
   EXPECT_NE(sixel.find("#15!300@"), std::string::npos) << sixel;
   EXPECT_LT(sixel.size(), 400u);
 }
 
 TEST(Sixel, ThePaletteShowsIndexZeroAsTheBackground) {
   std::vector<std::uint8_t> pixels = {0, 1};
-  graphics::IndexedImage image{2, 1, pixels};
-  graphics::Palette colours = Identity();
+  console::IndexedImage image{2, 1, pixels};
+  console::Palette colours = Identity();
   colours[0] = 1;  // blue background
   colours[1] = 15;
-  Decoded d = Decode(graphics::EncodeSixel(image, colours));
+  Decoded d = Decode(pictures::EncodeSixel(image, colours));
   ASSERT_EQ(d.rgb.size(), 2u);
-  EXPECT_TRUE(Near(d.rgb[0], graphics::kColourRgb[1]));
-  EXPECT_TRUE(Near(d.rgb[1], graphics::kColourRgb[15]));
+  EXPECT_TRUE(Near(d.rgb[0], 1));
+  EXPECT_TRUE(Near(d.rgb[1], 15));
 }
 
 TEST(Sixel, ThePictureIsScaledToTheWindowBelowItsLastRow) {
   std::vector<std::uint8_t> pixels(640 * 480, 0);
   pixels[0] = 15;
-  graphics::IndexedImage image{640, 480, pixels};
+  console::IndexedImage image{640, 480, pixels};
   struct Fit {
     int columns, rows, cellW, cellH, width, height;
   };
@@ -142,13 +145,13 @@ TEST(Sixel, ThePictureIsScaledToTheWindowBelowItsLastRow) {
                       {200, 60, 10, 20, 1573, 1180},  // larger windows get a larger picture
                       {80, 25, 0, 0, 512, 384}};      // cell size unknown: 8 x 16 taken
   for (const Fit& f : fits) {
-    console::DisplayInfo display;
+    pictures::DisplayInfo display;
     display.columns = f.columns;
     display.rows = f.rows;
     display.cellWidthPx = f.cellW;
     display.cellHeightPx = f.cellH;
     display.sixel = true;
-    std::string out = graphics::EncodeSixelPicture(image, Identity(), display);
+    std::string out = pictures::EncodeSixelPicture(image, Identity(), display);
     ASSERT_EQ(out.rfind("\x1b[H\x1bP", 0), 0u);
     Decoded d = Decode(out.substr(3));
     EXPECT_EQ(d.width, f.width) << f.columns << "x" << f.rows;

@@ -1,24 +1,26 @@
-#include "graphics/Kitty.h"
+#include "console/terminal/pictures/Kitty.h"
 
-#include "graphics/Deflate.h"
-#include "graphics/Fit.h"
+#include "console/terminal/Colours.h"
+#include "console/terminal/pictures/Deflate.h"
+#include "console/terminal/pictures/Fit.h"
+#include "console/terminal/pictures/Render.h"
 
-namespace graphics {
+namespace console::terminal::pictures {
 
 std::string RgbBytes(const IndexedImage& image, const Palette& colours) {
   std::string rgb(image.pixels.size() * 3, '\0');
   std::size_t at = 0;
   for (std::uint8_t index : image.pixels) {
-    const Rgb& c = kColourRgb[colours[index & 15]];
-    rgb[at++] = static_cast<char>(c.r);
-    rgb[at++] = static_cast<char>(c.g);
-    rgb[at++] = static_cast<char>(c.b);
+    const int c = colours[index & 15];
+    rgb[at++] = static_cast<char>(RedOf(c));
+    rgb[at++] = static_cast<char>(GreenOf(c));
+    rgb[at++] = static_cast<char>(BlueOf(c));
   }
   return rgb;
 }
 
 std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
-                        const console::DisplayInfo& display) {
+                        const DisplayInfo& display) {
   std::string rgb = RgbBytes(image, colours);
   const int distances[] = {3, image.width * 3};
   std::string data = Base64(ZlibCompress(
@@ -28,7 +30,8 @@ std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
       FitInto(image.width, image.height, display.columns * cw, std::max(display.rows - 1, 1) * ch);
   int columns = std::max(fit.width / cw, 1);
   int rows = std::max(fit.height / ch, 1);
-  std::string out = "\x1b_Ga=d,d=A,q=2\x1b\\\x1b[H";
+  std::string out(kKittyDeleteAll);
+  out += "\x1b[H";
   for (std::size_t at = 0; at < data.size() || at == 0; at += kKittyChunk) {
     bool more = at + kKittyChunk < data.size();
     out += "\x1b_G";
@@ -45,4 +48,4 @@ std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
   return out;
 }
 
-}  // namespace graphics
+}  // namespace console::terminal::pictures

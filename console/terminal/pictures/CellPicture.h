@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "console/Backend.h"
-#include "graphics/Framebuffer.h"
-#include "graphics/Interface.h"
-#include "graphics/Picture.h"
+#include "console/terminal/pictures/Display.h"
 
-namespace graphics {
+namespace console::terminal::pictures {
 
 // Reduced capitals shorter than this many sub-cell pixels cannot be read.
 inline constexpr int kLegibleCapitals = 7;
@@ -24,15 +22,14 @@ Crop DrawnPart(const IndexedImage& image);
 
 // The whole-number reduction of the drawn part for a cell grid of `perCellX` x `perCellY`
 // sub-cell pixels; 0 when it does not fit at any reduction.
-int Reduction(const Crop& crop, const console::DisplayInfo& display, int perCellX, int perCellY);
+int Reduction(const Crop& crop, const DisplayInfo& display, int perCellX, int perCellY);
 
 // How the cell picture shows: as blocks (half blocks or sextants) or as text.
 enum class CellKind { kHalfBlocks, kSextants, kText };
-CellKind ChooseCellKind(const IndexedImage& image, const std::vector<DrawnText>& texts,
-                        const console::DisplayInfo& display);
+CellKind ChooseCellKind(const IndexedImage& image, const std::vector<PictureText>& texts,
+                        const DisplayInfo& display);
 
 std::string EncodeCellPicture(const IndexedImage& image, const Palette& colours,
-                              const std::vector<DrawnText>& texts,
-                              const console::DisplayInfo& display);
+                              const std::vector<PictureText>& texts, const DisplayInfo& display);
 
-}  // namespace graphics
+}  // namespace console::terminal::pictures

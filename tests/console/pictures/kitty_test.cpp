@@ -1,6 +1,6 @@
 // The kitty graphics encoding, checked by decoding it: the control data, the chunks, base64,
 // zlib (inflated with zlib itself) and the RGB pixels.
-#include "graphics/Kitty.h"
+#include "console/terminal/pictures/Kitty.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Deflate.h"
-#include "graphics/Picture.h"
+#include "console/terminal/Colours.h"
+#include "console/terminal/pictures/Deflate.h"
+#include "console/terminal/pictures/Render.h"
 
 namespace {
+
+namespace pictures = console::terminal::pictures;
 
 std::string FromBase64(const std::string& text) {
   auto value = [](char c) -> int {
@@ -86,8 +89,8 @@ std::vector<Command> Commands(const std::string& bytes, std::string& between) {
   return commands;
 }
 
-graphics::Palette Identity() {
-  graphics::Palette p{};
+console::Palette Identity() {
+  console::Palette p{};
   for (int k = 0; k < 16; ++k) p[k] = static_cast<std::uint8_t>(k);
   return p;
 }
@@ -112,14 +115,14 @@ TEST(Kitty, DecodesToTheImageItWasMadeFrom) {
       pixels.back() = 15;
     else
       for (auto& p : pixels) p = static_cast<std::uint8_t>(gen() % 16);
-    graphics::IndexedImage image{c.width, c.height, pixels};
-    console::DisplayInfo display;
+    console::IndexedImage image{c.width, c.height, pixels};
+    pictures::DisplayInfo display;
     display.kittyGraphics = true;
     display.cellWidthPx = 10;
     display.cellHeightPx = 20;
     std::string between;
     std::vector<Command> commands =
-        Commands(graphics::EncodeKitty(image, Identity(), display), between);
+        Commands(pictures::EncodeKitty(image, Identity(), display), between);
     ASSERT_GE(commands.size(), 2u) << c.what;
     EXPECT_EQ(between, "\x1b[H") << c.what;
     // First the earlier image deleted, quietly.
@@ -136,9 +139,9 @@ TEST(Kitty, DecodesToTheImageItWasMadeFrom) {
     for (std::size_t k = 1; k < commands.size(); ++k) {
       bool last = k + 1 == commands.size();
       EXPECT_EQ(commands[k].keys.at("m"), last ? "0" : "1") << c.what;
-      EXPECT_LE(commands[k].payload.size(), graphics::kKittyChunk);
+      EXPECT_LE(commands[k].payload.size(), pictures::kKittyChunk);
       if (!last) {
-        EXPECT_EQ(commands[k].payload.size(), graphics::kKittyChunk);
+        EXPECT_EQ(commands[k].payload.size(), pictures::kKittyChunk);
       }
       if (k > 1) {
         EXPECT_EQ(commands[k].keys.size(), 2u) << "only m and q after the first chunk";
@@ -148,17 +151,20 @@ TEST(Kitty, DecodesToTheImageItWasMadeFrom) {
     std::string rgb = Inflate(FromBase64(data), pixels.size() * 3);
     ASSERT_EQ(rgb.size(), pixels.size() * 3) << c.what;
     for (std::size_t k = 0; k < pixels.size(); ++k) {
-      const graphics::Rgb& want = graphics::kColourRgb[pixels[k]];
-      ASSERT_EQ(static_cast<std::uint8_t>(rgb[3 * k]), want.r) << c.what << " pixel " << k;
-      ASSERT_EQ(static_cast<std::uint8_t>(rgb[3 * k + 1]), want.g) << c.what << " pixel " << k;
-      ASSERT_EQ(static_cast<std::uint8_t>(rgb[3 * k + 2]), want.b) << c.what << " pixel " << k;
+      const int want = pixels[k];
+      ASSERT_EQ(static_cast<std::uint8_t>(rgb[3 * k]), console::terminal::RedOf(want))
+          << c.what << " pixel " << k;
+      ASSERT_EQ(static_cast<std::uint8_t>(rgb[3 * k + 1]), console::terminal::GreenOf(want))
+          << c.what << " pixel " << k;
+      ASSERT_EQ(static_cast<std::uint8_t>(rgb[3 * k + 2]), console::terminal::BlueOf(want))
+          << c.what << " pixel " << k;
     }
   }
 }
 
 TEST(Kitty, ThePictureFitsTheWindowInCells) {
   std::vector<std::uint8_t> pixels(640 * 480, 0);
-  graphics::IndexedImage image{640, 480, pixels};
+  console::IndexedImage image{640, 480, pixels};
   struct Fit {
     int columns, rows, cellW, cellH;
     const char* c;
@@ -169,14 +175,14 @@ TEST(Kitty, ThePictureFitsTheWindowInCells) {
                       {80, 25, 0, 0, "64", "24"},
                       {120, 25, 8, 16, "64", "24"}};
   for (const Fit& f : fits) {
-    console::DisplayInfo display;
+    pictures::DisplayInfo display;
     display.columns = f.columns;
     display.rows = f.rows;
     display.cellWidthPx = f.cellW;
     display.cellHeightPx = f.cellH;
     std::string between;
     std::vector<Command> commands =
-        Commands(graphics::EncodeKitty(image, Identity(), display), between);
+        Commands(pictures::EncodeKitty(image, Identity(), display), between);
     ASSERT_GE(commands.size(), 2u);
     EXPECT_EQ(commands[1].keys.at("c"), f.c) << f.columns << "x" << f.rows;
     EXPECT_EQ(commands[1].keys.at("r"), f.r) << f.columns << "x" << f.rows;
@@ -194,17 +200,17 @@ TEST(Deflate, RoundTripsThroughZlib) {
   inputs.push_back(all);
   const int distances[] = {1, 3, 300, 32768};
   for (const auto& input : inputs) {
-    std::string z = graphics::ZlibCompress(input, distances);
+    std::string z = pictures::ZlibCompress(input, distances);
     std::string back = Inflate(z, input.size());
     EXPECT_EQ(back, std::string(input.begin(), input.end())) << input.size();
   }
-  EXPECT_LT(graphics::ZlibCompress(inputs[2], distances).size(), 1000u) << "runs compress";
+  EXPECT_LT(pictures::ZlibCompress(inputs[2], distances).size(), 1000u) << "runs compress";
 }
 
 TEST(Deflate, Base64OfTheStandardVectors) {
   const std::pair<const char*, const char*> vectors[] = {
       {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}};
-  for (const auto& [plain, encoded] : vectors) EXPECT_EQ(graphics::Base64(plain), encoded);
+  for (const auto& [plain, encoded] : vectors) EXPECT_EQ(pictures::Base64(plain), encoded);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-#include "graphics/CellPicture.h"
+#include "console/terminal/pictures/CellPicture.h"
 
 #include <algorithm>
 #include <climits>
 #include <set>
 
-#include "console/terminal/Writer.h"
+#include "console/terminal/Colours.h"
 
-namespace graphics {
+namespace console::terminal::pictures {
 namespace {
 
 // The terminal's colour numbers run red, green, blue where ours run blue, green, red.
@@ -19,14 +19,13 @@ constexpr int kDefault = -1;
 std::string ColourParameter(int c, bool background, int colours) {
   if (c == kDefault) return background ? "49" : "39";
   if (colours >= 16777216) {
-    const Rgb& rgb = kColourRgb[c];
-    return std::string(background ? "48;2;" : "38;2;") + std::to_string(rgb.r) + ";" +
-           std::to_string(rgb.g) + ";" + std::to_string(rgb.b);
+    return std::string(background ? "48;2;" : "38;2;") + std::to_string(RedOf(c)) + ";" +
+           std::to_string(GreenOf(c)) + ";" + std::to_string(BlueOf(c));
   }
   // The fixed indices of the 256-colour cube, as the text screen uses: no theme changes them.
   if (colours >= 256) {
     return std::string(background ? "48;5;" : "38;5;") +
-           std::to_string(console::terminal::kPcIndex256[static_cast<std::size_t>(c & 15)]);
+           std::to_string(kPcIndex256[static_cast<std::size_t>(c & 15)]);
   }
   int t = kTerminalOrder[c & 7] + (c & 8);
   if (colours >= 16 && t >= 8) return std::to_string((background ? 100 : 90) + t - 8);
@@ -102,8 +101,8 @@ std::uint8_t ReducedPixel(const IndexedImage& image, const Crop& crop, int n, in
   return static_cast<std::uint8_t>(best);
 }
 
-std::string Blocks(const IndexedImage& image, const Palette& colours,
-                   const console::DisplayInfo& display, bool sextant) {
+std::string Blocks(const IndexedImage& image, const Palette& colours, const DisplayInfo& display,
+                   bool sextant) {
   int px = sextant ? 2 : 1, py = sextant ? 3 : 2;
   Crop crop = DrawnPart(image);
   int n = crop.width > 0 ? Reduction(crop, display, px, py) : 1;
@@ -151,8 +150,8 @@ std::string Blocks(const IndexedImage& image, const Palette& colours,
   return out;
 }
 
-std::string Texts(const Palette& colours, const std::vector<DrawnText>& texts,
-                  const console::DisplayInfo& display) {
+std::string Texts(const Palette& colours, const std::vector<PictureText>& texts,
+                  const DisplayInfo& display) {
   bool mono = display.colours == 0;
   int background = mono ? kDefault : colours[0];
   std::string out = "\x1b[0m";
@@ -167,7 +166,7 @@ std::string Texts(const Palette& colours, const std::vector<DrawnText>& texts,
     // columns as wide as the narrowest characters.
     std::set<int> tops;
     int left = INT_MAX, perColumn = INT_MAX;
-    for (const DrawnText& t : texts) {
+    for (const PictureText& t : texts) {
       tops.insert(t.y);
       left = std::min(left, t.x);
       if (!t.text.empty())
@@ -179,7 +178,7 @@ std::string Texts(const Palette& colours, const std::vector<DrawnText>& texts,
       perRow = std::min(perRow, *std::next(it) - *it);
     if (perRow == INT_MAX) perRow = 1;
     int top = *tops.begin();
-    for (const DrawnText& t : texts) {
+    for (const PictureText& t : texts) {
       int row = (t.y - top + perRow / 2) / perRow + 1;
       int column = (t.x - left + perColumn / 2) / perColumn + 1;
       if (row > display.rows || column > display.columns) continue;
@@ -210,7 +209,7 @@ Crop DrawnPart(const IndexedImage& image) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-int Reduction(const Crop& crop, const console::DisplayInfo& display, int perCellX, int perCellY) {
+int Reduction(const Crop& crop, const DisplayInfo& display, int perCellX, int perCellY) {
   long width = static_cast<long>(display.columns) * perCellX;
   long height = static_cast<long>(display.rows) * perCellY;
   if (width <= 0 || height <= 0) return 0;
@@ -220,8 +219,8 @@ int Reduction(const Crop& crop, const console::DisplayInfo& display, int perCell
   }
 }
 
-CellKind ChooseCellKind(const IndexedImage& image, const std::vector<DrawnText>& texts,
-                        const console::DisplayInfo& display) {
+CellKind ChooseCellKind(const IndexedImage& image, const std::vector<PictureText>& texts,
+                        const DisplayInfo& display) {
   if (!display.utf8) return CellKind::kText;
   bool sextant = display.sextants;
   Crop crop = DrawnPart(image);
@@ -229,14 +228,13 @@ CellKind ChooseCellKind(const IndexedImage& image, const std::vector<DrawnText>&
   if (crop.width == 0) return blocks;
   int n = Reduction(crop, display, sextant ? 2 : 1, sextant ? 3 : 2);
   if (n == 0) return CellKind::kText;
-  for (const DrawnText& t : texts)
+  for (const PictureText& t : texts)
     if (t.capitalHeight < kLegibleCapitals * n) return CellKind::kText;
   return blocks;
 }
 
 std::string EncodeCellPicture(const IndexedImage& image, const Palette& colours,
-                              const std::vector<DrawnText>& texts,
-                              const console::DisplayInfo& display) {
+                              const std::vector<PictureText>& texts, const DisplayInfo& display) {
   switch (ChooseCellKind(image, texts, display)) {
     case CellKind::kHalfBlocks:
       return Blocks(image, colours, display, false);
@@ -248,4 +246,4 @@ std::string EncodeCellPicture(const IndexedImage& image, const Palette& colours,
   return Texts(colours, texts, display);
 }
 
-}  // namespace graphics
+}  // namespace console::terminal::pictures

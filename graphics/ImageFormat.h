@@ -31,6 +31,8 @@
 //   then        the stroke data: commands of three bytes each, op (kEndOfChar, kMove, kDraw),
 //               x (signed byte, units right of the character's start), y (signed byte, units
 //               above the base line). Every character's commands end with kEndOfChar.
+#include <zlib.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -68,21 +70,9 @@ inline constexpr std::uint32_t Get32(std::span<const std::uint8_t> b, std::size_
          (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
-// CRC-32, reflected, polynomial 0xEDB88320, as zlib computes it.
-inline constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    table[n] = c;
-  }
-  return table;
-}();
-
-inline constexpr std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0) {
-  crc = ~crc;
-  for (std::uint8_t b : bytes) crc = kCrcTable[(crc ^ b) & 0xFFu] ^ (crc >> 8);
-  return ~crc;
+// The images' check: zlib's CRC-32 of the bytes.
+inline std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+  return static_cast<std::uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 // The image's name from its header, without the padding.

@@ -1,7 +1,7 @@
 #include "console/terminal/pictures/Kitty.h"
 
 #include "console/terminal/Colours.h"
-#include "console/terminal/pictures/Deflate.h"
+#include "console/terminal/pictures/Compress.h"
 #include "console/terminal/pictures/Fit.h"
 #include "console/terminal/pictures/Render.h"
 
@@ -22,9 +22,8 @@ std::string RgbBytes(const IndexedImage& image, const Palette& colours) {
 std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
                         const DisplayInfo& display) {
   std::string rgb = RgbBytes(image, colours);
-  const int distances[] = {3, image.width * 3};
-  std::string data = Base64(ZlibCompress(
-      std::span(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), distances));
+  std::string data = Base64(
+      ZlibCompress(std::span(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size())));
   int cw = CellWidthPx(display), ch = CellHeightPx(display);
   Size fit =
       FitInto(image.width, image.height, display.columns * cw, std::max(display.rows - 1, 1) * ch);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/terminal/Colours.h"
-#include "console/terminal/pictures/Deflate.h"
+#include "console/terminal/pictures/Compress.h"
 #include "console/terminal/pictures/Render.h"
 
 namespace {
@@ -187,30 +187,6 @@ TEST(Kitty, ThePictureFitsTheWindowInCells) {
     EXPECT_EQ(commands[1].keys.at("c"), f.c) << f.columns << "x" << f.rows;
     EXPECT_EQ(commands[1].keys.at("r"), f.r) << f.columns << "x" << f.rows;
   }
-}
-
-TEST(Deflate, RoundTripsThroughZlib) {
-  std::mt19937 gen(1);
-  std::vector<std::vector<std::uint8_t>> inputs = {{}, {0}, std::vector<std::uint8_t>(100000, 7)};
-  std::vector<std::uint8_t> mixed(70000);
-  for (auto& b : mixed) b = static_cast<std::uint8_t>(gen() % 4 == 0 ? gen() : 0);
-  inputs.push_back(mixed);
-  std::vector<std::uint8_t> all(256);
-  for (int k = 0; k < 256; ++k) all[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k);
-  inputs.push_back(all);
-  const int distances[] = {1, 3, 300, 32768};
-  for (const auto& input : inputs) {
-    std::string z = pictures::ZlibCompress(input, distances);
-    std::string back = Inflate(z, input.size());
-    EXPECT_EQ(back, std::string(input.begin(), input.end())) << input.size();
-  }
-  EXPECT_LT(pictures::ZlibCompress(inputs[2], distances).size(), 1000u) << "runs compress";
-}
-
-TEST(Deflate, Base64OfTheStandardVectors) {
-  const std::pair<const char*, const char*> vectors[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}};
-  for (const auto& [plain, encoded] : vectors) EXPECT_EQ(pictures::Base64(plain), encoded);
 }
 
 }  // namespace

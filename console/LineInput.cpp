@@ -2,12 +2,15 @@
 #include "console/LineInput.h"
 
 #include "console/Console.h"
+#include "console/Keys.h"
 
 namespace console {
 
 std::uint8_t LineBuffer[kLineBufferSize];
 
 namespace {
+
+namespace keys = console::keys;
 
 // The number of characters of the line read before, which Ctrl-D and Ctrl-F recall from the
 // bytes still in the buffer.
@@ -31,33 +34,34 @@ int ReadLine() {
   for (;;) {
     std::uint8_t ch = ReadKey();
     switch (ch) {
-      case 0:  // an extended key: its scan code is read and dropped
+      case keys::kExtended:  // its scan code is read and dropped
         ReadKey();
         break;
-      case 8:   // Backspace
-      case 19:  // Ctrl-S
+      case keys::kBackspace:
+      case keys::kCtrlS:
         if (length > 0) EraseOne(length);
         break;
-      case 27:  // Esc
-      case 1:   // Ctrl-A
+      case keys::kEsc:
+      case keys::kCtrlA:
         while (length > 0) EraseOne(length);
         break;
-      case 4:  // Ctrl-D: one character of the previous line
+      case keys::kCtrlD:  // one character of the previous line
         if (length < previousLength) Store(length, LineBuffer[length]);
         break;
-      case 6:  // Ctrl-F: the rest of the previous line
+      case keys::kCtrlF:  // the rest of the previous line
         while (length < previousLength && length < kLineMaxChars) {
           Store(length, LineBuffer[length]);
         }
         break;
-      case 13:
-        LineBuffer[length] = 13;
-        LineBuffer[length + 1] = 10;
+      case keys::kEnter:
+        LineBuffer[length] = keys::kEnter;
+        LineBuffer[length + 1] = keys::kLineFeed;
         WriteLine();
         previousLength = length;
         return length + 2;
       default:
-        if (ch >= 32) Store(length, ch);  // other control characters and Ctrl-Z are ignored
+        // Other control characters, Ctrl-Z among them, are ignored.
+        if (ch >= keys::kSpace) Store(length, ch);
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "dataentry/EntryEditor.h"
 
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "dataentry/Conveniences.h"
 #include "dataentry/FileManager.h"
 #include "dataentry/HelpPages.h"
@@ -16,6 +17,11 @@ bool BackspaceRequested;
 bool ClearLineRequested;
 
 namespace {
+
+namespace keys = console::keys;
+
+// What a key the editor has acted on becomes: no typeable character.
+constexpr std::uint8_t kActedOn = 1;
 
 void PlaceCursor() {
   MoveCursor(CursorX, CursorY);
@@ -85,69 +91,69 @@ void EditPass() {
 }
 
 void HandleEditKey() {
-  if (PendingKey == 8) {
-    PendingKey = 1;
+  if (PendingKey == keys::kBackspace) {
+    PendingKey = kActedOn;
     BackspaceRequested = true;
   }
-  if (PendingKey == 13) {
-    PendingKey = 1;
+  if (PendingKey == keys::kEnter) {
+    PendingKey = kActedOn;
     ++CursorY;
     CursorX = 4;
   }
-  if (PendingKey == 27) {
-    PendingKey = 1;
+  if (PendingKey == keys::kEsc) {
+    PendingKey = kActedOn;
     RunFileManager();
   }
-  if (PendingKey == 0) {
+  if (PendingKey == keys::kExtended) {
     PendingKey = console::ReadKey();
     switch (PendingKey) {
-      case 59:
-        PendingKey = 1;
+      case keys::kF1:
+        PendingKey = kActedOn;
         EditorHelp();
         break;
-      case 60:
-        PendingKey = 1;
+      case keys::kF2:
+        PendingKey = kActedOn;
         RunFileManager();
         break;
-      case 61:
-        PendingKey = 1;
+      case keys::kF3:
+        PendingKey = kActedOn;
         SwapEntries();
         break;
-      case 68:
-        PendingKey = 1;
+      case keys::kF10:
+        PendingKey = kActedOn;
         ClearLineRequested = true;
         break;
-      case 71:
-        PendingKey = 1;
+      case keys::kHome:
+        PendingKey = kActedOn;
         CursorX = 4;
         break;
-      case 72:
-        PendingKey = 1;
+      case keys::kUp:
+        PendingKey = kActedOn;
         --CursorY;
         break;
-      case 73:
-        PendingKey = 1;
+      case keys::kPgUp:
+        PendingKey = kActedOn;
         CursorY = 11;
         CursorX = 4;
         break;
-      case 75:
-        PendingKey = 1;
+      case keys::kLeft:
+        PendingKey = kActedOn;
         --CursorX;
         break;
-      case 77:
-        PendingKey = 1;
+      case keys::kRight:
+        PendingKey = kActedOn;
         ++CursorX;
         break;
-      case 79:
-        PendingKey = 1;
+      case keys::kEnd:
+        PendingKey = kActedOn;
         CursorX = 73;
         break;
-      case 80:
-        PendingKey = 1;
+      case keys::kDown:
+        PendingKey = kActedOn;
         ++CursorY;
         break;
-      case 81:
-        PendingKey = 1;
+      case keys::kPgDn:
+        PendingKey = kActedOn;
         CursorY = 22;
         CursorX = 73;
         break;
@@ -155,7 +161,8 @@ void HandleEditKey() {
         break;
     }
   }
-  if (PendingKey >= 32 && PendingKey <= 126) NothingToType = false;
+  if (PendingKey >= keys::kFirstTypeable && PendingKey <= keys::kLastTypeable)
+    NothingToType = false;
 }
 
 }  // namespace dataentry

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "dataentry/Conveniences.h"
 #include "dataentry/Program.h"
 #include "dataentry/SheetDisplay.h"
@@ -13,6 +14,8 @@
 namespace dataentry {
 
 namespace {
+
+namespace keys = console::keys;
 
 constexpr std::string_view kOptionTexts[4] = {"", "Save Entries", "Redo from Start",
                                               "Quit QEL Data"};
@@ -78,15 +81,15 @@ void RunFileManager() {
   std::uint8_t key;
   do {
     key = console::ReadKey();
-    if (key == 80) ++selected;
-    if (key == 72) --selected;
+    if (key == keys::kDown) ++selected;
+    if (key == keys::kUp) --selected;
     if (selected == 0) selected = 3;
     if (selected == 4) selected = 1;
     DrawOptions(selected);
-  } while (key != 13 && key != 32);
+  } while (key != keys::kEnter && key != keys::kSpace);
 
   popup::CloseWindow();
-  if (key == 32) return;
+  if (key == keys::kSpace) return;
   switch (selected) {
     case 1:
       monthsheet::SaveMonthFile();

@@ -1,6 +1,7 @@
 #include "dataentry/HelpPages.h"
 
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "dataentry/Conveniences.h"
 #include "dataentry/MonthSelector.h"
 #include "dataentry/Program.h"
@@ -13,10 +14,11 @@ std::uint8_t EditorHelpKey;
 
 namespace {
 
-constexpr std::uint8_t kUp = 24;
-constexpr std::uint8_t kDown = 25;
-constexpr std::uint8_t kRight = 26;
-constexpr std::uint8_t kLeft = 27;
+// The arrow glyphs of code page 437.
+constexpr std::uint8_t kUpArrow = 24;
+constexpr std::uint8_t kDownArrow = 25;
+constexpr std::uint8_t kRightArrow = 26;
+constexpr std::uint8_t kLeftArrow = 27;
 
 void Line(int x, int y, std::uint8_t colour, std::string_view text) {
   MoveCursor(x, y);
@@ -37,23 +39,23 @@ void ArrowLine(int x, int y, std::uint8_t first, std::uint8_t second, std::strin
 void SelectorHelp() {
   popup::OpenWindow(20, 6, 52, 18, 0, 0, true, 15, 0, WindowFailed);
   Line(13, 1, 14, "HELP");
-  ArrowLine(2, 3, kUp, kDown, " - Moving Up/Down List");
-  ArrowLine(2, 4, kLeft, kRight, " - Moving Across List");
+  ArrowLine(2, 3, kUpArrow, kDownArrow, " - Moving Up/Down List");
+  ArrowLine(2, 4, kLeftArrow, kRightArrow, " - Moving Across List");
   Line(3, 6, 15, "Press  ENTER  when correct");
   Line(3, 7, 15, "month has been Highlighted.");
   Line(3, 9, 15, "Press ESC to EXIT QEL Data");
   Line(7, 11, 9, "Press SPACEBAR....");
   do {
     SelectorKey = console::ReadKey();
-  } while (SelectorKey != 32);
+  } while (SelectorKey != console::keys::kSpace);
   popup::CloseWindow();
 }
 
 void EditorHelp() {
   popup::OpenWindow(21, 3, 59, 23, 0, 0, true, 15, 0, WindowFailed);
   Line(13, 1, 14, "HELP");
-  ArrowLine(5, 3, kUp, kDown, " - Moving Up/Down Entries.");
-  ArrowLine(5, 4, kLeft, kRight, " - Moving Across an Entry.");
+  ArrowLine(5, 3, kUpArrow, kDownArrow, " - Moving Up/Down Entries.");
+  ArrowLine(5, 4, kLeftArrow, kRightArrow, " - Moving Across an Entry.");
   Line(4, 6, 15, "HOME  - Move to START of Entry.");
   Line(4, 7, 15, "END   - Move to END of Entry.");
   Line(4, 8, 15, "PgDp  - Move to Bottom Right.");
@@ -67,7 +69,7 @@ void EditorHelp() {
   Line(7, 18, 9, "Press SPACEBAR....");
   do {
     EditorHelpKey = console::ReadKey();
-  } while (EditorHelpKey != 32);
+  } while (EditorHelpKey != console::keys::kSpace);
   popup::CloseWindow();
 }
 

@@ -1,6 +1,7 @@
 #include "dataentry/MonthSelector.h"
 
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "dataentry/Conveniences.h"
 #include "dataentry/HelpPages.h"
 #include "dataentry/Program.h"
@@ -13,6 +14,8 @@ std::int16_t GridRow;
 std::uint8_t SelectorKey;
 
 namespace {
+
+namespace keys = console::keys;
 
 // Cell (c, r) begins at window position (10c + 23, 2r + 1).
 void DrawCell(int column, int row) {
@@ -49,7 +52,7 @@ void SelectMonth() {
     console::TextColor(0);
     DrawCell(GridColumn, GridRow);
     RestCursor();
-  } while (SelectorKey != 13);
+  } while (SelectorKey != keys::kEnter);
   for (int i = 0; i < 3; ++i) {
     monthsheet::SelectedMonth[i] =
         static_cast<char>(monthsheet::MonthGrid[GridRow].At(3 * GridColumn - 2 + i));
@@ -59,16 +62,16 @@ void SelectMonth() {
 }
 
 void HandleMonthKey() {
-  if (SelectorKey == 72) --GridRow;
-  if (SelectorKey == 80) ++GridRow;
-  if (SelectorKey == 77) ++GridColumn;
-  if (SelectorKey == 75) --GridColumn;
+  if (SelectorKey == keys::kUp) --GridRow;
+  if (SelectorKey == keys::kDown) ++GridRow;
+  if (SelectorKey == keys::kRight) ++GridColumn;
+  if (SelectorKey == keys::kLeft) --GridColumn;
   if (GridColumn == 0) GridColumn = 1;
   if (GridColumn == 5) GridColumn = 4;
   if (GridRow == 0) GridRow = 1;
   if (GridRow == 4) GridRow = 3;
-  if (SelectorKey == 59) SelectorHelp();
-  if (SelectorKey == 27) {
+  if (SelectorKey == keys::kF1) SelectorHelp();
+  if (SelectorKey == keys::kEsc) {
     EndDataEntry();
   }
 }

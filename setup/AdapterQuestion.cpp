@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "graphics/Interface.h"
 #include "runtime/Files.h"
 
@@ -35,8 +36,8 @@ void AskAdapter() {
   do {
     AnswerKey = console::ReadKey();
   } while (AnswerKey != '1' && AnswerKey != '2' && AnswerKey != '3' && AnswerKey != '4' &&
-           AnswerKey != 27);
-  if (AnswerKey != 27) AdapterCode = static_cast<std::int16_t>(AnswerKey - '0');
+           AnswerKey != console::keys::kEsc);
+  if (AnswerKey != console::keys::kEsc) AdapterCode = static_cast<std::int16_t>(AnswerKey - '0');
 
   runtime::Replacement ConfigFile;
   runtime::CheckIo(runtime::BeginReplace(ConfigFile, "qel.ini"), QEL_PLACE);

@@ -5,99 +5,27 @@
 #include <optional>
 
 #include "console/CodePage437.h"
+#include "console/Keys.h"
+#include "console/terminal/KeyTables.h"
 
 namespace console::terminal {
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kEscByte = keys::kEsc;
+// xterm's modifyOtherKeys form of a modified character: CSI 27 ; modifiers ; code ~.
+constexpr int kModifyOtherKeys = 27;
 
-// xterm's modifier parameter is 1 + a bit set of these.
-constexpr int kShift = 1;
-constexpr int kAlt = 2;
-constexpr int kCtrl = 4;
-constexpr int kMeta = 8;
+// A byte's Alt scan code, from the table; 0 where the PC has none.
+constexpr std::array<std::uint8_t, 128> kAltScanOf = [] {
+  std::array<std::uint8_t, 128> table{};
+  for (const AltKey& row : kAltKeys) table[static_cast<std::uint8_t>(row.character)] = row.scan;
+  return table;
+}();
 
-// An extended key's scan codes: plain, with Shift, with Ctrl, with Alt.
-struct ScanCodes {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-enum Named {
-  kF1,
-  kF2,
-  kF3,
-  kF4,
-  kF5,
-  kF6,
-  kF7,
-  kF8,
-  kF9,
-  kF10,
-  kF11,
-  kF12,
-  kHome,
-  kUp,
-  kPgUp,
-  kLeft,
-  kRight,
-  kEnd,
-  kDown,
-  kPgDn,
-  kIns,
-  kDel,
-  kNamedCount
-};
-
-constexpr std::array<ScanCodes, kNamedCount> kScanCodes = {{
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-    {71, 71, 119, 151}, {72, 72, 141, 152}, {73, 73, 132, 153},   {75, 75, 115, 155},
-    {77, 77, 116, 157}, {79, 79, 117, 159}, {80, 80, 145, 160},   {81, 81, 118, 161},
-    {82, 82, 146, 162}, {83, 83, 147, 163},
-}};
-
-// The PC's Alt+key scan codes for the keys of the main block.
+// The PC's Alt+key scan code for a key of the main block.
 std::optional<std::uint8_t> AltScanCode(std::uint8_t ch) {
-  static constexpr std::uint8_t kLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  if (ch >= 'a' && ch <= 'z') return kLetters[ch - 'a'];
-  if (ch >= 'A' && ch <= 'Z') return kLetters[ch - 'A'];
-  if (ch >= '1' && ch <= '9') return static_cast<std::uint8_t>(120 + (ch - '1'));
-  switch (ch) {
-    case '0':
-      return 129;
-    case '-':
-      return 130;
-    case '=':
-      return 131;
-    case '[':
-      return 26;
-    case ']':
-      return 27;
-    case ';':
-      return 39;
-    case '\'':
-      return 40;
-    case '`':
-      return 41;
-    case '\\':
-      return 43;
-    case ',':
-      return 51;
-    case '.':
-      return 52;
-    case '/':
-      return 53;
-    case 127:
-      return 14;  // Alt+Backspace
-    case 13:
-      return 28;  // Alt+Enter
-    case 9:
-      return 165;  // Alt+Tab
-    default:
-      return std::nullopt;
-  }
+  if (ch >= kAltScanOf.size() || kAltScanOf[ch] == 0) return std::nullopt;
+  return kAltScanOf[ch];
 }
 
 KeyEvent Key(std::uint8_t b) {
@@ -107,11 +35,15 @@ KeyEvent Extended(std::uint8_t scan) {
   return {KeyEvent::kKey, std::string{'\0', static_cast<char>(scan)}};
 }
 
+bool HasAlt(int modifiers) {
+  return (modifiers & (kAltBit | kMetaBit)) != 0;
+}
+
 KeyEvent NamedKey(Named key, int modifiers) {
-  const ScanCodes& s = kScanCodes[key];
-  if (modifiers & (kAlt | kMeta)) return Extended(s.alt);
-  if (modifiers & kCtrl) return Extended(s.ctrl);
-  if (modifiers & kShift) return Extended(s.shift);
+  const ScanCodes& s = ScanCodesOf(key);
+  if (HasAlt(modifiers)) return Extended(s.alt);
+  if (modifiers & kCtrlBit) return Extended(s.ctrl);
+  if (modifiers & kShiftBit) return Extended(s.shift);
   return Extended(s.plain);
 }
 
@@ -130,10 +62,10 @@ struct Step {
 
 // The control byte typed as itself, or what it means to the program.
 KeyEvent AsciiKey(std::uint8_t b) {
-  if (b == 3) return {KeyEvent::kBreak, {}};
-  if (b == 26) return {KeyEvent::kSuspend, {}};
-  if (b == 0) return Extended(3);  // Ctrl-@, as the PC gives it
-  if (b == 127) return Key(8);
+  if (b == keys::kCtrlC) return {KeyEvent::kBreak, {}};
+  if (b == keys::kCtrlZ) return {KeyEvent::kSuspend, {}};
+  if (b == 0) return Extended(keys::kCtrlAt);  // the NUL byte, typed as Ctrl-@
+  if (b == keys::kRubout) return Key(keys::kBackspace);
   return Key(b);
 }
 
@@ -192,124 +124,61 @@ int Modifiers(const Sequence& s, std::size_t k) {
   return s.Param(k, 1) - 1;
 }
 
-// The key of a CSI ... ~ sequence's number (xterm, rxvt, the Linux console, tmux/screen).
-std::optional<KeyEvent> TildeKey(int number, int modifiers) {
-  switch (number) {
-    case 1:
-    case 7:
-      return NamedKey(kHome, modifiers);
-    case 2:
-      return NamedKey(kIns, modifiers);
-    case 3:
-      return NamedKey(kDel, modifiers);
-    case 4:
-    case 8:
-      return NamedKey(kEnd, modifiers);
-    case 5:
-      return NamedKey(kPgUp, modifiers);
-    case 6:
-      return NamedKey(kPgDn, modifiers);
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return NamedKey(static_cast<Named>(kF1 + number - 11), modifiers);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return NamedKey(static_cast<Named>(kF6 + number - 17), modifiers);
-    case 23:
-      return NamedKey(kF11, modifiers);
-    case 24:
-      return NamedKey(kF12, modifiers);
-    // rxvt's shifted F3 to F10.
-    case 25:
-    case 26:
-      return NamedKey(static_cast<Named>(kF3 + number - 25), modifiers | kShift);
-    case 28:
-    case 29:
-      return NamedKey(static_cast<Named>(kF5 + number - 28), modifiers | kShift);
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-      return NamedKey(static_cast<Named>(kF7 + number - 31), modifiers | kShift);
-    default:
-      return std::nullopt;
+// The key of a CSI ... ~ sequence's number.
+std::optional<KeyEvent> TildeKeyOf(int number, int modifiers) {
+  for (const TildeKey& row : kTildeKeys) {
+    if (row.number == number) return NamedKey(row.key, modifiers | row.addedModifiers);
   }
+  return std::nullopt;
 }
 
 // A character key with xterm modifiers (the kitty keyboard protocol and modifyOtherKeys).
 std::vector<KeyEvent> ModifiedCharacter(int code, int modifiers) {
   switch (code) {
-    case 27:
-      return {Key(27)};
-    case 13:
-      return {(modifiers & (kAlt | kMeta)) ? Extended(28) : Key(13)};
-    case 9:
-      if (modifiers & (kAlt | kMeta)) return {Extended(165)};
-      return {(modifiers & kShift) ? Extended(15) : Key(9)};
-    case 127:
-    case 8:
-      return {(modifiers & (kAlt | kMeta)) ? Extended(14) : Key(8)};
+    case keys::kEsc:
+      return {Key(keys::kEsc)};
+    case keys::kEnter:
+      return {HasAlt(modifiers) ? Extended(keys::kAltEnter) : Key(keys::kEnter)};
+    case keys::kTab:
+      if (HasAlt(modifiers)) return {Extended(keys::kAltTab)};
+      return {(modifiers & kShiftBit) ? Extended(keys::kShiftTab) : Key(keys::kTab)};
+    case keys::kRubout:
+    case keys::kBackspace:
+      return {HasAlt(modifiers) ? Extended(keys::kAltBackspace) : Key(keys::kBackspace)};
     default:
       break;
   }
   if (code < 0 || code > 0x10FFFF || (code >= 0xE000 && code <= 0xF8FF)) return {};
-  if (modifiers & (kAlt | kMeta)) {
+  if (HasAlt(modifiers)) {
     if (code < 128) {
       if (auto scan = AltScanCode(static_cast<std::uint8_t>(code))) return {Extended(*scan)};
     }
     return {};
   }
-  if (modifiers & kCtrl) {
+  if (modifiers & kCtrlBit) {
     if ((code >= '@' && code <= '_') || (code >= 'a' && code <= 'z')) {
       return {AsciiKey(static_cast<std::uint8_t>(code & 0x1F))};
     }
-    if (code == ' ') return {Extended(3)};
+    if (code == ' ') return {Extended(keys::kCtrlAt)};
     return {};
   }
   return CharacterKey(static_cast<char32_t>(code));
 }
 
-// The keys CSI and SS3 both send as one final letter: the cursor keys, Home, End and F1 to F4
-// with their modifiers, and rxvt's modified arrows a..d, which carry `arrowModifier`.
-std::optional<KeyEvent> LetterKey(char final, int mods, int arrowModifier) {
-  switch (final) {
-    case 'A':
-      return NamedKey(kUp, mods);
-    case 'B':
-      return NamedKey(kDown, mods);
-    case 'C':
-      return NamedKey(kRight, mods);
-    case 'D':
-      return NamedKey(kLeft, mods);
-    case 'H':
-      return NamedKey(kHome, mods);
-    case 'F':
-      return NamedKey(kEnd, mods);
-    case 'P':
-      return NamedKey(kF1, mods);
-    case 'Q':
-      return NamedKey(kF2, mods);
-    case 'R':
-      return NamedKey(kF3, mods);
-    case 'S':
-      return NamedKey(kF4, mods);
-    case 'a':
-      return NamedKey(kUp, arrowModifier);
-    case 'b':
-      return NamedKey(kDown, arrowModifier);
-    case 'c':
-      return NamedKey(kRight, arrowModifier);
-    case 'd':
-      return NamedKey(kLeft, arrowModifier);
-    default:
-      return std::nullopt;
+// A final letter's key; rxvt's modified arrows carry `rxvtModifier`.
+std::optional<KeyEvent> LetterKeyOf(char final, int modifiers, int rxvtModifier) {
+  for (const LetterKey& row : kLetterKeys) {
+    if (row.final == final) return NamedKey(row.key, row.rxvtModified ? rxvtModifier : modifiers);
   }
+  return std::nullopt;
+}
+
+// A tilde final's own modifiers; -1 when the byte is no tilde final.
+int TildeFinalModifiers(char final) {
+  for (const TildeFinal& row : kTildeFinals) {
+    if (row.final == final) return row.modifiers;
+  }
+  return -1;
 }
 
 std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw) {
@@ -324,59 +193,25 @@ std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw) {
   if (s.final == 'R' && !(s.params.size() <= 1 || (s.params.size() == 2 && s.params[0] == 1))) {
     return {reply};  // F3 with modifiers is CSI 1 ; m R; anything else is a cursor position report
   }
-  if (auto key = LetterKey(s.final, mods, kShift)) return {*key};  // rxvt: a..d shifted arrows
-  switch (s.final) {
-    case 'Z':
-      return {Extended(15)};  // Shift-Tab
-    case 'u':
-      return ModifiedCharacter(s.Param(0, 0), mods);
-    case '~':
-    case '$':
-    case '^':
-    case '@': {
-      int m = mods;
-      if (s.final == '$') m |= kShift;
-      if (s.final == '^') m |= kCtrl;
-      if (s.final == '@') m |= kCtrl | kShift;
-      if (s.Param(0, 0) == 27 && s.final == '~') {
-        return ModifiedCharacter(s.Param(2, 0), mods);  // modifyOtherKeys
-      }
-      if (auto key = TildeKey(s.Param(0, 0), m)) return {*key};
-      return {};
-    }
-    default:
-      return {};
+  if (auto key = LetterKeyOf(s.final, mods, kShiftBit)) return {*key};
+  if (s.final == 'Z') return {Extended(keys::kShiftTab)};
+  if (s.final == 'u') return ModifiedCharacter(s.Param(0, 0), mods);
+  const int finalModifiers = TildeFinalModifiers(s.final);
+  if (finalModifiers < 0) return {};
+  if (s.final == '~' && s.Param(0, 0) == kModifyOtherKeys) {
+    return ModifiedCharacter(s.Param(2, 0), mods);  // modifyOtherKeys
   }
+  if (auto key = TildeKeyOf(s.Param(0, 0), mods | finalModifiers)) return {*key};
+  return {};
 }
 
 std::vector<KeyEvent> Ss3Key(const Sequence& s) {
   const int mods = Modifiers(s, s.params.size() >= 2 ? 1 : 0);
-  if (auto key = LetterKey(s.final, mods, kCtrl)) return {*key};  // rxvt: a..d Ctrl+arrows
-  switch (s.final) {
-    case 'M':
-      return {Key(13)};  // the keypad in application mode
-    case 'X':
-      return {Key('=')};
-    case 'j':
-    case 'k':
-    case 'l':
-    case 'm':
-    case 'n':
-    case 'o':
-    case 'p':
-    case 'q':
-    case 'r':
-    case 's':
-    case 't':
-    case 'u':
-    case 'v':
-    case 'w':
-    case 'x':
-    case 'y':
-      return {Key(static_cast<std::uint8_t>(s.final - 'j' + '*'))};
-    default:
-      return {};
+  if (auto key = LetterKeyOf(s.final, mods, kCtrlBit)) return {*key};
+  for (const KeypadKey& row : kKeypadKeys) {
+    if (row.final == s.final) return {Key(static_cast<std::uint8_t>(row.character))};
   }
+  return {};
 }
 
 // Parses the parameters, intermediates and final byte of a CSI or SS3 body starting at `start`.
@@ -433,7 +268,7 @@ Step DecodeString(std::string_view in, bool quiet) {
       if (in[1] != ']') return typed;
       return Step::Done(k + 1, {KeyEvent::kReply, std::string(in.substr(0, k + 1))});
     }
-    if (b == kEsc) {
+    if (b == kEscByte) {
       if (k + 1 == in.size()) break;
       if (in[k + 1] != '\\') return typed;
       return Step::Done(k + 2, {KeyEvent::kReply, std::string(in.substr(0, k + 2))});
@@ -445,17 +280,18 @@ Step DecodeString(std::string_view in, bool quiet) {
 
 Step DecodeEscape(std::string_view in, int quietMs) {
   const bool quiet = quietMs >= kEscTimeoutMs;
-  if (in.size() == 1) return quiet ? Step::Done(1, Key(27)) : Step::More(kEscTimeoutMs);
+  if (in.size() == 1) return quiet ? Step::Done(1, Key(keys::kEsc)) : Step::More(kEscTimeoutMs);
   const auto next = static_cast<std::uint8_t>(in[1]);
   switch (next) {
     case '[': {
       if (in.size() == 2) {
-        return quiet ? Step::Done(2, Extended(26)) : Step::More(kEscTimeoutMs);  // Alt+[
+        return quiet ? Step::Done(2, Extended(keys::kAltLeftBracket)) : Step::More(kEscTimeoutMs);
       }
       if (in[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A .. E
         if (in.size() == 3) return quiet ? Step::Done(3) : Step::More(kEscTimeoutMs);
-        const char f = in[3];
-        if (f >= 'A' && f <= 'E') return Step::Done(4, NamedKey(static_cast<Named>(f - 'A'), 0));
+        for (const LinuxConsoleKey& row : kLinuxConsoleKeys) {
+          if (row.final == in[3]) return Step::Done(4, NamedKey(row.key, 0));
+        }
         return Step::Done(3);
       }
       Sequence s;
@@ -468,7 +304,7 @@ Step DecodeEscape(std::string_view in, int quietMs) {
     }
     case 'O': {
       if (in.size() == 2) {
-        return quiet ? Step::Done(2, Extended(24)) : Step::More(kEscTimeoutMs);  // Alt+O
+        return quiet ? Step::Done(2, Extended(keys::kAltO)) : Step::More(kEscTimeoutMs);
       }
       Sequence s;
       const long end = ParseBody(in, 2, false, false, s);
@@ -484,13 +320,15 @@ Step DecodeEscape(std::string_view in, int quietMs) {
     case '^':
     case 'X':
       return DecodeString(in, quiet);
-    case kEsc:
-      return Step::Done(1, Key(27));  // Esc typed twice; the second starts anew
+    case kEscByte:
+      return Step::Done(1, Key(keys::kEsc));  // Esc typed twice; the second starts anew
     default:
       break;
   }
-  if (next == 127 || next == 13 || next == 9) return Step::Done(2, Extended(*AltScanCode(next)));
-  if (next < 0x20) return Step::Done(1, Key(27));  // Esc, then a control key of its own
+  if (next == keys::kRubout || next == keys::kEnter || next == keys::kTab) {
+    return Step::Done(2, Extended(*AltScanCode(next)));
+  }
+  if (next < 0x20) return Step::Done(1, Key(keys::kEsc));  // Esc, then a control key of its own
   if (next < 0x7F) {
     if (auto scan = AltScanCode(next)) return Step::Done(2, Extended(*scan));
     return Step::Done(2);  // Alt with a key the PC has no code for
@@ -510,7 +348,7 @@ Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8, bool answerOw
     const std::string_view rest = input.substr(at);
     const auto b = static_cast<std::uint8_t>(rest[0]);
     Step step;
-    if (b == kEsc) {
+    if (b == kEscByte) {
       // While an answer is owed, what starts with Esc may be its first part: the front end
       // decides it once the answer's deadline has passed.
       step = DecodeEscape(rest, answerOwed ? 0 : quietMs);

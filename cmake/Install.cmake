@@ -1,0 +1,55 @@
+# What `cmake --install` puts under the prefix: the two programs under their installed names,
+# their manual pages (gzipped, as Debian keeps them), and the README with the acknowledgements
+# the Hershey fonts' terms ask to travel with the font data. Nothing the tests use.
+#
+# In the build tree the programs keep their names; installed in a shared bin/ they are
+# qel-dataentry and qel-setup, since "setup" is far too general a command name.
+include(GNUInstallDirs)
+
+if(TARGET dataentry)
+  install(PROGRAMS $<TARGET_FILE:dataentry> DESTINATION ${CMAKE_INSTALL_BINDIR}
+          RENAME qel-dataentry)
+endif()
+if(TARGET setup)
+  install(PROGRAMS $<TARGET_FILE:setup> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME qel-setup)
+endif()
+
+# `cmake --install --strip` and CPack's CPACK_STRIP_FILES strip what install(TARGETS) installs;
+# the renamed programs are stripped here the way Debian strips executables.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program qel-dataentry qel-setup)
+      set(installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+      if(EXISTS \"\${installed}\")
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                                --remove-section=.note --strip-unneeded \"\${installed}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()")
+
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(QEL_MAN_PAGES qel-dataentry.1 qel-setup.1)
+set(QEL_MAN_GZ)
+foreach(page ${QEL_MAN_PAGES})
+  set(source ${PROJECT_SOURCE_DIR}/docs/man/${page})
+  set(gz ${PROJECT_BINARY_DIR}/man/${page}.gz)
+  # -n: no name and time stamp in the header, so the same page always gives the same bytes.
+  add_custom_command(
+    OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND ${GZIP_PROGRAM} -9n -c ${source} > ${gz}
+    DEPENDS ${source}
+    COMMENT "Compressing the manual page ${page}")
+  list(APPEND QEL_MAN_GZ ${gz})
+endforeach()
+add_custom_target(manpages ALL DEPENDS ${QEL_MAN_GZ})
+install(FILES ${QEL_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# share/doc/qel, the package's name in lower case, where Debian looks for its copyright file.
+set(QEL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/qel)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${QEL_DOC_DIR})
+# The README's pictures, so that its links work where it is installed.
+file(GLOB QEL_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${QEL_PICTURES} DESTINATION ${QEL_DOC_DIR}/docs)

@@ -1,0 +1,57 @@
+// The packaged qel-dataentry, unpacked from the .deb into a folder (not installed), run in a
+// pseudo-terminal: it starts, saves a month file in the directory it runs in, and quits with 0.
+// scripts/package.sh --check runs it with QEL_UNPACKED_DATAENTRY naming the unpacked program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/e2e/Pty.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using e2e::Exit;
+using e2e::PtySession;
+
+const std::string kRight = "\x1b[C", kUp = "\x1b[A", kF2 = "\x1bOQ";
+
+std::string UnpackedProgram() {
+  const char* path = std::getenv("QEL_UNPACKED_DATAENTRY");
+  return path != nullptr ? path : "";
+}
+
+TEST(UnpackedPackage, SavesAMonthFileWhereItRunsAndQuitsWithZero) {
+  const std::string program = UnpackedProgram();
+  ASSERT_FALSE(program.empty()) << "QEL_UNPACKED_DATAENTRY names no program";
+  testsupport::TempDir dir;
+  PtySession::Options options;
+  options.workingDirectory = dir.Path();
+  PtySession s(program, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; })) << s.Screen().Row(5);
+  s.Send(kRight);
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 24, 3) == "12["; })) << s.Screen().Row(24);
+  s.Send("From the package.");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 13, 20) == " 1[FROM THE PACKAGE."; }))
+      << s.Screen().Row(13);
+  s.Send(kF2);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(31, 9, 12) == "FILE MANAGER"; }));
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(41, 17, 6) == " SAVED"; }))
+      << s.Screen().Row(17);
+
+  std::string expected = "FROM THE PACKAGE." + std::string(70 - 17, ' ') + "]\r\n";
+  for (int n = 2; n <= 12; ++n) expected += std::string(70, ' ') + "]\r\n";
+  EXPECT_EQ(dir.List(), "QELFeb.DAT");
+  EXPECT_EQ(dir.Read("QELFeb.DAT"), expected);
+
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(41, 17, 6) != " SAVED"; }, 3000));
+  s.Send(kF2);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(31, 9, 12) == "FILE MANAGER"; }));
+  s.Send(kUp);
+  s.Send("\r");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+}  // namespace

@@ -22,7 +22,7 @@ console::terminal::pictures::DisplayInfo Display(int columns, int rows, int cell
   d.rows = rows;
   d.cellWidthPx = cellW;
   d.cellHeightPx = cellH;
-  d.colours = 16777216;
+  d.colours = console::terminal::ColourMode::kTrueColour;
   return d;
 }
 

@@ -528,7 +528,7 @@ class TerminalBackend : public Backend {
   void Probe() {
     probed_ = true;
     display_.utf8 = utf8_;
-    display_.colours = ColourCount(colours_);
+    display_.colours = colours_;
     const char* term = std::getenv("TERM");
     const char* program = std::getenv("TERM_PROGRAM");
     const std::string t = term ? term : "";

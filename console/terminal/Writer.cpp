@@ -5,107 +5,6 @@
 namespace console::terminal {
 namespace {
 
-// Plain stand-ins for the glyphs of a terminal without UTF-8: + - | for the frames.
-char PlainGlyph(std::uint8_t ch) {
-  if (ch >= 32 && ch < 127) return static_cast<char>(ch);
-  switch (ch) {
-    case 0:
-    case 255:
-      return ' ';
-    case 7:
-    case 249:
-    case 250:
-      return '.';
-    case 24:
-    case 30:
-      return '^';
-    case 25:
-    case 31:
-      return 'v';
-    case 26:
-    case 16:
-      return '>';
-    case 27:
-    case 17:
-      return '<';
-    case 18:
-    case 23:
-      return '|';
-    case 29:
-      return '-';
-    case 179:
-    case 186:
-      return '|';
-    case 196:
-    case 205:
-      return '-';
-    case 176:
-    case 177:
-    case 178:
-    case 219:
-    case 220:
-    case 221:
-    case 222:
-    case 223:
-    case 254:
-      return '#';
-    default:
-      break;
-  }
-  if (ch >= 180 && ch <= 218) return '+';  // corners and junctions
-  // Letters with accents as their base letter.
-  const char32_t g = Cp437Glyph(ch);
-  switch (g) {
-    case U'\u00C7':
-      return 'C';
-    case U'\u00E7':
-      return 'c';
-    case U'\u00FC':
-    case U'\u00FB':
-    case U'\u00F9':
-    case U'\u00FA':
-      return 'u';
-    case U'\u00DC':
-      return 'U';
-    case U'\u00E9':
-    case U'\u00EA':
-    case U'\u00EB':
-    case U'\u00E8':
-      return 'e';
-    case U'\u00C9':
-      return 'E';
-    case U'\u00E2':
-    case U'\u00E4':
-    case U'\u00E0':
-    case U'\u00E5':
-    case U'\u00E1':
-      return 'a';
-    case U'\u00C4':
-    case U'\u00C5':
-      return 'A';
-    case U'\u00EF':
-    case U'\u00EE':
-    case U'\u00EC':
-    case U'\u00ED':
-      return 'i';
-    case U'\u00F4':
-    case U'\u00F6':
-    case U'\u00F2':
-    case U'\u00F3':
-      return 'o';
-    case U'\u00D6':
-      return 'O';
-    case U'\u00FF':
-      return 'y';
-    case U'\u00F1':
-      return 'n';
-    case U'\u00D1':
-      return 'N';
-    default:
-      return '?';
-  }
-}
-
 void AppendNumber(std::string& out, int n) {
   out += std::to_string(n);
 }
@@ -141,7 +40,7 @@ bool MonoHidden(std::uint8_t attr) {
 }  // namespace
 
 std::string GlyphBytes(std::uint8_t ch, bool utf8) {
-  if (!utf8) return std::string(1, PlainGlyph(ch));
+  if (!utf8) return std::string(1, kPlainGlyphs[ch]);
   char buf[4];
   int n = 0;
   AppendUtf8(Cp437Glyph(ch), buf, n);
@@ -197,6 +96,14 @@ std::string SgrChange(int from, std::uint8_t to, ColourMode colours) {
   if (reset || bg != oldBg) AddParam(sgr, ColourParameter(bg, true, colours));
   if (reset ? blink : blink != oldBlink) AddParam(sgr, blink ? "5" : "25");
   return sgr;
+}
+
+void UseAttribute(std::string& out, Pen& pen, std::uint8_t attr, ColourMode colours) {
+  if (pen.attrKnown && pen.attr == attr) return;
+  const std::string sgr = SgrChange(pen.attrKnown ? pen.attr : -1, attr, colours);
+  if (!sgr.empty()) out += "\x1b[" + sgr + "m";
+  pen.attrKnown = true;
+  pen.attr = attr;
 }
 
 namespace {
@@ -257,13 +164,6 @@ std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style&
     if (style.colours == ColourMode::kMonochrome && MonoHidden(attr)) ch = ' ';
     return GlyphBytes(ch, style.utf8);
   };
-  auto setAttr = [&](std::uint8_t attr) {
-    if (pen.attrKnown && pen.attr == attr) return;
-    const std::string sgr = SgrChange(pen.attrKnown ? pen.attr : -1, attr, style.colours);
-    if (!sgr.empty()) out += "\x1b[" + sgr + "m";
-    pen.attrKnown = true;
-    pen.attr = attr;
-  };
   const auto& cells = to.cells;
   for (int row = 1; row <= kRows; ++row) {
     const int trow = style.originRow + row - 1;
@@ -290,7 +190,7 @@ std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style&
       pen.placeKnown = true;
       pen.column = tcol;
       pen.row = trow;
-      setAttr(cells[at + 1]);
+      UseAttribute(out, pen, cells[at + 1], style.colours);
       out += glyph(cells[at], cells[at + 1]);
       if (pen.column >= style.terminalColumns) {
         pen.placeKnown = false;  // the cursor stays in the last column, or may not

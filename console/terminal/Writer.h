@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/ScreenMemory.h"
 #include "console/terminal/Colours.h"
@@ -44,8 +45,30 @@ struct Pen {
 // every cell is drawn. Updates the pen.
 std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style& style);
 
-// The bytes a cell byte is shown as: its code page 437 glyph in UTF-8, or a plain stand-in when
-// the terminal does not take UTF-8. Never a control character.
+// What a terminal without UTF-8 is sent for each cell byte, by its code page 437 value: ASCII
+// as itself, frames as + - |, shades and blocks as #, arrows as ^ v < >, small dots as '.',
+// letters with accents as their base letter, anything else as '?'.
+inline constexpr std::string_view kPlainGlyphs =
+    " ??????.????????"   // 00
+    "><|????|^v><?-^v"   // 10
+    " !\"#$%&'()*+,-./"  // 20
+    "0123456789:;<=>?"   // 30
+    "@ABCDEFGHIJKLMNO"   // 40
+    "PQRSTUVWXYZ[\\]^_"  // 50
+    "`abcdefghijklmno"   // 60
+    "pqrstuvwxyz{|}~?"   // 70
+    "CueaaaaceeeiiiAA"   // 80
+    "E??ooouuyOU?????"   // 90
+    "aiounN??????????"   // A0
+    "###|++++++|+++++"   // B0
+    "++++-++++++++-++"   // C0
+    "+++++++++++#####"   // D0
+    "????????????????"   // E0
+    "?????????..???# ";  // F0
+static_assert(kPlainGlyphs.size() == 256);
+
+// The bytes a cell byte is shown as: its code page 437 glyph in UTF-8, or its plain stand-in
+// when the terminal does not take UTF-8. Never a control character.
 std::string GlyphBytes(std::uint8_t ch, bool utf8);
 
 // The screen's text as plain lines for a terminal given back: rows 1 to the last row with
@@ -56,5 +79,9 @@ std::string PlainLines(const std::uint8_t* cells, bool utf8);
 // The SGR parameters (without ESC [ and m) that take a terminal from attribute `from` to `to`
 // (from < 0: unknown, everything is set after a reset). Empty when nothing changes.
 std::string SgrChange(int from, std::uint8_t to, ColourMode colours);
+
+// Appends the SGR sequence that takes the terminal from the pen's attribute to `attr`, if any,
+// and notes the new attribute in the pen.
+void UseAttribute(std::string& out, Pen& pen, std::uint8_t attr, ColourMode colours);
 
 }  // namespace console::terminal

@@ -51,6 +51,16 @@ TEST(Glyphs, PlainFallbackDrawsFramesWithPlusMinusBar) {
   }
 }
 
+TEST(Glyphs, PlainFallbackIsTheTableAndAsciiIsItself) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    EXPECT_EQ(GlyphBytes(byte, false), std::string(1, kPlainGlyphs[byte])) << b;
+    if (b >= 32 && b < 127) {
+      EXPECT_EQ(kPlainGlyphs[byte], static_cast<char>(b)) << b;
+    }
+  }
+}
+
 struct SgrCase {
   int from;
   std::uint8_t to;

@@ -13,6 +13,7 @@
 
 #include "console/Backend.h"
 #include "console/Console.h"
+#include "console/terminal/Probe.h"
 #include "console/terminal/Terminal.h"
 #include "runtime/ProgramEnd.h"
 
@@ -46,8 +47,8 @@ void ShowDisplay() {
   console::WriteText(
       "kitty=" + std::to_string(d.kittyGraphics) + " sixel=" + std::to_string(d.sixel) +
       " cell=" + std::to_string(d.cellWidthPx) + "x" + std::to_string(d.cellHeightPx) +
-      " colours=" + std::to_string(d.colours) + " utf8=" + std::to_string(d.utf8) +
-      " size=" + std::to_string(d.columns) + "x" + std::to_string(d.rows));
+      " colours=" + std::to_string(console::terminal::ColourCount(d.colours)) + " utf8=" +
+      std::to_string(d.utf8) + " size=" + std::to_string(d.columns) + "x" + std::to_string(d.rows));
   console::GotoXY(1, 3);
   console::WriteText("ms=" + std::to_string(ms) + " ");
 }

@@ -3,70 +3,28 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <utility>
 
-#include "console/terminal/Colours.h"
+#include "console/CodePage437.h"
+#include "console/terminal/Writer.h"
 
 namespace console::terminal::pictures {
 namespace {
 
-// The terminal's colour numbers run red, green, blue where ours run blue, green, red.
-constexpr int kTerminalOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr int kDefault = -1;
-
-// The SGR parameters that select colour number c (kDefault: the terminal's own) as foreground
-// or background on a display of this many colours.
-std::string ColourParameter(int c, bool background, int colours) {
-  if (c == kDefault) return background ? "49" : "39";
-  if (colours >= 16777216) {
-    return std::string(background ? "48;2;" : "38;2;") + std::to_string(RedOf(c)) + ";" +
-           std::to_string(GreenOf(c)) + ";" + std::to_string(BlueOf(c));
-  }
-  // The fixed indices of the 256-colour cube, as the text screen uses: no theme changes them.
-  if (colours >= 256) {
-    return std::string(background ? "48;5;" : "38;5;") +
-           std::to_string(kPcIndex256[static_cast<std::size_t>(c & 15)]);
-  }
-  int t = kTerminalOrder[c & 7] + (c & 8);
-  if (colours >= 16 && t >= 8) return std::to_string((background ? 100 : 90) + t - 8);
-  return std::to_string((background ? 40 : 30) + (t & 7));
+// The picture's colours go out as the text screen's attributes, with the writer's pen: an
+// eight-colour terminal shows the bright half in bold, a monochrome one shows plain text. A
+// background has only the dark half of the colours.
+void UseColours(std::string& out, Pen& pen, int fg, int bg, ColourMode colours) {
+  const bool mono = colours == ColourMode::kMonochrome;
+  const auto attr = static_cast<std::uint8_t>(mono ? 0x07 : (fg & 15) | ((bg & 7) << 4));
+  UseAttribute(out, pen, attr, colours);
 }
 
-// Writes colour changes only.
-class Pen {
- public:
-  Pen(std::string& out, int colours) : out_(out), colours_(colours) {}
-  void Use(int fg, int bg) {
-    if (colours_ == 0) return;
-    if (fg == fg_ && bg == bg_) return;
-    out_ += "\x1b[" + ColourParameter(fg, false, colours_) + ";" +
-            ColourParameter(bg, true, colours_) + "m";
-    fg_ = fg;
-    bg_ = bg;
-  }
-
- private:
-  std::string& out_;
-  int colours_;
-  int fg_ = INT_MIN, bg_ = INT_MIN;
-};
-
 void Utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  char bytes[4];
+  int length = 0;
+  AppendUtf8(c, bytes, length);
+  out.append(bytes, static_cast<std::size_t>(length));
 }
 
 // The block character for the lit sub-cells of a 1 x 2 or 2 x 3 cell (bit 0 top left, then
@@ -108,10 +66,10 @@ std::string Blocks(const IndexedImage& image, const Palette& colours, const Disp
   int n = crop.width > 0 ? Reduction(crop, display, px, py) : 1;
   int reducedW = crop.width > 0 ? (crop.width + n - 1) / n : 0;
   int reducedH = crop.height > 0 ? (crop.height + n - 1) / n : 0;
-  int mono = display.colours == 0;
-  int background = mono ? kDefault : colours[0];
+  const bool mono = display.colours == ColourMode::kMonochrome;
+  const int background = colours[0];
   std::string out = "\x1b[0m";
-  Pen pen(out, display.colours);
+  Pen pen;
   for (int row = 0; row < display.rows; ++row) {
     Position(out, row + 1, 1);
     for (int column = 0; column < display.columns; ++column) {
@@ -121,11 +79,11 @@ std::string Blocks(const IndexedImage& image, const Palette& colours, const Disp
         int i = column * px + k % px, j = row * py + k / px;
         sub[k] = i < reducedW && j < reducedH ? ReducedPixel(image, crop, n, i, j) : 0;
       }
-      int fg, bg, bits = 0;
+      int fg = 15, bg = 0, bits = 0;
+      const int all = (1 << cells) - 1;
       if (mono) {
         for (int k = 0; k < cells; ++k)
           if (sub[k] != 0) bits |= 1 << k;
-        fg = bg = kDefault;
       } else {
         // The two colours most sub-cells have; the background stays the background.
         int count[16] = {};
@@ -141,8 +99,21 @@ std::string Blocks(const IndexedImage& image, const Palette& colours, const Disp
           if (c != bg && count[c] > 0 && (fg == bg || count[c] > count[fg])) fg = c;
         for (int k = 0; k < cells; ++k)
           if (colours[sub[k]] == fg && fg != bg) bits |= 1 << k;
+        // A bright background cannot be set: such a cell is drawn the other way round, as the
+        // complement of its block in the foreground.
+        if (bg >= 8) {
+          if (fg == bg) {
+            bits = all;
+            bg = 0;
+          } else if (fg < 8) {
+            std::swap(fg, bg);
+            bits ^= all;
+          } else {
+            bg &= 7;
+          }
+        }
       }
-      pen.Use(fg, bg);
+      UseColours(out, pen, fg, bg, display.colours);
       Utf8(out, BlockChar(bits, sextant));
     }
   }
@@ -152,11 +123,10 @@ std::string Blocks(const IndexedImage& image, const Palette& colours, const Disp
 
 std::string Texts(const Palette& colours, const std::vector<PictureText>& texts,
                   const DisplayInfo& display) {
-  bool mono = display.colours == 0;
-  int background = mono ? kDefault : colours[0];
+  const int background = colours[0];
   std::string out = "\x1b[0m";
-  Pen pen(out, display.colours);
-  pen.Use(kDefault, background);
+  Pen pen;
+  UseColours(out, pen, 7, background, display.colours);
   for (int row = 1; row <= display.rows; ++row) {
     Position(out, row, 1);
     out.append(static_cast<std::size_t>(std::max(display.columns, 0)), ' ');
@@ -183,7 +153,7 @@ std::string Texts(const Palette& colours, const std::vector<PictureText>& texts,
       int column = (t.x - left + perColumn / 2) / perColumn + 1;
       if (row > display.rows || column > display.columns) continue;
       Position(out, row, column);
-      pen.Use(mono ? kDefault : colours[t.colour & 15], background);
+      UseColours(out, pen, colours[t.colour & 15], background, display.colours);
       std::string shown =
           t.text.substr(0, static_cast<std::size_t>(std::max(display.columns - column + 1, 0)));
       for (char& c : shown)

@@ -1,6 +1,8 @@
 #pragma once
 // What a terminal can show beyond text cells, as the probe learnt it; the front end chooses the
 // kind of picture from it.
+#include "console/terminal/Colours.h"
+
 namespace console::terminal::pictures {
 
 struct DisplayInfo {
@@ -12,7 +14,7 @@ struct DisplayInfo {
   bool sixel = false;
   bool utf8 = true;       // box drawing, half blocks and other glyphs can be shown
   bool sextants = false;  // the terminal draws the sextant block characters
-  int colours = 16;       // 0 monochrome, 8, 16, 256 or 16777216
+  ColourMode colours = ColourMode::kAnsi16;
 };
 
 // A cell's size in pixels, guessed at 8 x 16 when the terminal did not say.

@@ -25,8 +25,10 @@ std::uint32_t Rgb(int colour) {
   return console::terminal::kPcRgb[static_cast<std::size_t>(colour)];
 }
 
+using console::terminal::ColourMode;
+
 pictures::DisplayInfo Display(int columns, int rows, bool sextants = false,
-                              int colours = 16777216) {
+                              ColourMode colours = ColourMode::kTrueColour) {
   pictures::DisplayInfo d;
   d.columns = columns;
   d.rows = rows;
@@ -221,27 +223,54 @@ TEST(CellPicture, IllegibleBlocksGiveTheTextsAtTheirPlaces) {
   EXPECT_EQ(vt.Cell(80, 25).bg, Rgb(0)) << "the whole display is the background";
 }
 
-TEST(CellPicture, EachColourDepthGetsItsOwnColourNumbers) {
+// The terminal's own colour for a PC colour at each depth, as the emulator shows it.
+struct Depth {
+  const char* name;
+  ColourMode colours;
+  int yellow, white, black;  // the emulator's palette indices (-1: the RGB itself)
+  bool brightAsBold;
+};
+
+class ColourDepth : public ::testing::TestWithParam<Depth> {};
+
+TEST_P(ColourDepth, TheTitleIsWhiteAndTheRestYellowOnBlack) {
+  const Depth& d = GetParam();
   Canvas canvas = QuestionCanvas();
   std::string out = pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
-                                                Display(80, 25, false, 16));
-  EXPECT_NE(out.find("\x1b[93;40m"), std::string::npos) << "yellow on black";
-  EXPECT_NE(out.find("\x1b[97;40m"), std::string::npos) << "white on black";
-  out = pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
-                                    Display(80, 25, false, 8));
-  EXPECT_NE(out.find("\x1b[33;40m"), std::string::npos) << "yellow as brown";
+                                                Display(80, 25, false, d.colours));
+  e2e::VtScreen vt(80, 25);
+  vt.Feed(out);
+  auto shown = [&](int index, int pc) { return index < 0 ? Rgb(pc) : vt.Palette(index); };
+  const e2e::VtCell title = vt.Cell(11, 1);  // "SETUP"
+  const e2e::VtCell line = vt.Cell(4, 4);    // "1. Hercules Screen"
+  EXPECT_EQ(title.fg, shown(d.white, 15));
+  EXPECT_EQ(line.fg, shown(d.yellow, 14));
+  EXPECT_EQ(title.bg, shown(d.black, 0));
+  EXPECT_EQ(line.bg, shown(d.black, 0));
+  EXPECT_EQ(title.bold, d.brightAsBold) << "eight colours show the bright half in bold";
+  EXPECT_EQ(line.bold, d.brightAsBold);
   // 256 colours: the fixed indices of the cube, which no theme changes, as the text screen has.
-  out = pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
-                                    Display(80, 25, false, 256));
-  EXPECT_NE(out.find("\x1b[38;5;227;48;5;16m"), std::string::npos) << "yellow on black";
-  EXPECT_NE(out.find("\x1b[38;5;231;48;5;16m"), std::string::npos) << "white on black";
-  EXPECT_EQ(out.find("38;5;11;"), std::string::npos) << "no theme colour";
+  if (d.colours == ColourMode::kIndexed256) {
+    EXPECT_NE(out.find("38;5;227"), std::string::npos) << "yellow";
+    EXPECT_NE(out.find("38;5;231"), std::string::npos) << "white";
+    EXPECT_NE(out.find("48;5;16"), std::string::npos) << "black";
+    EXPECT_EQ(out.find("38;5;11;"), std::string::npos) << "no theme colour";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, ColourDepth,
+    ::testing::Values(Depth{"TrueColour", ColourMode::kTrueColour, -1, -1, -1, false},
+                      Depth{"Cube256", ColourMode::kIndexed256, 227, 231, 16, false},
+                      Depth{"Ansi16", ColourMode::kAnsi16, 11, 15, 0, false},
+                      Depth{"Ansi8", ColourMode::kAnsi8, 3, 7, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CellPicture, AMonochromeTerminalGetsNoColours) {
   Canvas canvas = QuestionCanvas();
   for (bool blocks : {false, true}) {
-    pictures::DisplayInfo d = blocks ? Display(120, 70, false, 0) : Display(80, 25, false, 0);
+    pictures::DisplayInfo d = blocks ? Display(120, 70, false, ColourMode::kMonochrome)
+                                     : Display(80, 25, false, ColourMode::kMonochrome);
     std::string out = pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(), d);
     // Every SGR sequence is the reset.
     for (std::size_t at = out.find("\x1b["); at != std::string::npos;

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "console/LineInput.h"
 #include "console/headless/Headless.h"
 #include "runtime/ProgramEnd.h"
 
 namespace {
+
+namespace keys = console::keys;
 
 using console::headless::Headless;
 using console::headless::TextAt;
@@ -18,12 +21,12 @@ Headless& Start() {
 }
 
 TEST(Keyboard, ExtendedKeysComeAsZeroThenTheScanCode) {
-  Start().Keys("a").Extended(72).Key(13);
+  Start().Keys("a").Extended(keys::kUp).Key(keys::kEnter);
   EXPECT_EQ(console::ReadKey(), 'a');
-  EXPECT_EQ(console::ReadKey(), 0);
-  EXPECT_EQ(console::ReadKey(), 72);
+  EXPECT_EQ(console::ReadKey(), keys::kExtended);
+  EXPECT_EQ(console::ReadKey(), keys::kUp);
   EXPECT_TRUE(console::KeyPressed());
-  EXPECT_EQ(console::ReadKey(), 13);
+  EXPECT_EQ(console::ReadKey(), keys::kEnter);
 }
 
 TEST(Keyboard, KeyPressedWaitsInVirtualTimeUntilAKeyArrives) {
@@ -139,7 +142,7 @@ TEST(LineInput, EditingKeys) {
 
 TEST(LineInput, ExtendedKeysAreIgnoredAndTheLineHoldsAtMost126) {
   Headless& h = Start();
-  h.Extended(75).Keys(std::string(130, 'x')).Extended(83).Key(13);
+  h.Extended(keys::kLeft).Keys(std::string(130, 'x')).Extended(keys::kDel).Key(keys::kEnter);
   EXPECT_EQ(console::ReadLine(), 128);
   EXPECT_EQ(console::LineBuffer[125], 'x');
   EXPECT_EQ(console::LineBuffer[126], 13);

@@ -1,14 +1,21 @@
 // The key decoder, as tables of terminal bytes to the PC's key bytes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/Keys.h"
 #include "console/terminal/KeyDecoder.h"
+#include "console/terminal/KeyTables.h"
 
 namespace console::terminal {
 namespace {
+
+namespace keys = console::keys;
 
 // The events written compactly: key bytes as they go to the keyboard buffer, "<BRK>" for a
 // break, "<SUSP>" for a suspend, "<R:...>" for a reply with its bytes.
@@ -41,7 +48,57 @@ std::string K(std::initializer_list<int> bytes) {
   return s;
 }
 std::string X(int scan) {
-  return K({0, scan});
+  return K({keys::kExtended, scan});
+}
+
+// A table row's description as a test name: words run together, punctuation spelled out.
+std::string RowName(std::string_view what) {
+  static const std::pair<char, const char*> kSpelled[] = {
+      {'+', "_"},
+      {'-', "_"},
+      {'[', "LeftBracket"},
+      {']', "RightBracket"},
+      {'=', "Equals"},
+      {'~', "Tilde"},
+      {';', "Semicolon"},
+      {':', ""},
+      {'\'', ""},
+      {'?', "Question"},
+      {'@', "At"},
+      {'^', "Caret"},
+      {'_', "Underscore"},
+      {',', "Comma"},
+      {'.', "Period"},
+      {'/', "Slash"},
+      {'<', "Less"},
+      {'>', "Greater"},
+      {'{', "LeftBrace"},
+      {'}', "RightBrace"},
+      {'!', "Bang"},
+      {'(', ""},
+      {')', ""},
+      {'$', "Dollar"},
+  };
+  std::string name;
+  bool upper = true;
+  for (char c : what) {
+    if (c == ' ') {
+      upper = true;
+      continue;
+    }
+    const char* spelled = nullptr;
+    for (const auto& [ch, word] : kSpelled) {
+      if (ch == c) spelled = word;
+    }
+    if (spelled != nullptr) {
+      name += spelled;
+      upper = true;
+    } else if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      name += upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      upper = false;
+    }
+  }
+  return name;
 }
 
 struct Case {
@@ -50,6 +107,10 @@ struct Case {
   std::string keys;
   int quietMs = 100;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << RowName(c.what);
+}
 
 class Decode : public ::testing::TestWithParam<Case> {};
 
@@ -63,91 +124,91 @@ TEST_P(Decode, GivesThePcKeys) {
 
 const Case kCases[] = {
     {"printable", "aZ ~", K({'a', 'Z', ' ', '~'})},
-    {"DEL is Backspace", "\x7f", K({8})},
-    {"^H is Backspace", "\x08", K({8})},
-    {"Enter", "\r", K({13})},
-    {"Tab", "\t", K({9})},
-    {"lone Esc after the timeout", "\x1b", K({27}), kEscTimeoutMs},
-    {"Ctrl+A", "\x01", K({1})},
-    {"Ctrl-S and Ctrl-Q are keys", "\x13\x11", K({19, 17})},
+    {"DEL is Backspace", "\x7f", K({keys::kBackspace})},
+    {"^H is Backspace", "\x08", K({keys::kBackspace})},
+    {"Enter", "\r", K({keys::kEnter})},
+    {"Tab", "\t", K({keys::kTab})},
+    {"lone Esc after the timeout", "\x1b", K({keys::kEsc}), kEscTimeoutMs},
+    {"Ctrl+A", "\x01", K({keys::kCtrlA})},
+    {"Ctrl-S and Ctrl-Q are keys", "\x13\x11", K({keys::kCtrlS, 17})},
     {"Ctrl-C is a break", "\x03", "<BRK>"},
     {"Ctrl-Z suspends", "\x1a", "<SUSP>"},
-    {"Ctrl-@ as the PC gives it", std::string(1, '\0'), X(3)},
-    {"Up", "\x1b[A", X(72)},
-    {"Down application mode", "\x1bOB", X(80)},
-    {"Right", "\x1b[C", X(77)},
-    {"Left application mode", "\x1bOD", X(75)},
-    {"Ctrl+Right", "\x1b[1;5C", X(116)},
-    {"Ctrl+Left", "\x1b[1;5D", X(115)},
-    {"Alt+Left", "\x1b[1;3D", X(155)},
-    {"Shift+Up is Up", "\x1b[1;2A", X(72)},
-    {"Home xterm", "\x1b[H", X(71)},
-    {"Home application", "\x1bOH", X(71)},
-    {"Home vt", "\x1b[1~", X(71)},
-    {"Home rxvt", "\x1b[7~", X(71)},
-    {"End xterm", "\x1b[F", X(79)},
-    {"End vt", "\x1b[4~", X(79)},
-    {"End rxvt", "\x1b[8~", X(79)},
-    {"PgUp", "\x1b[5~", X(73)},
-    {"PgDn", "\x1b[6~", X(81)},
-    {"Ins", "\x1b[2~", X(82)},
-    {"Del", "\x1b[3~", X(83)},
-    {"Ctrl+Del", "\x1b[3;5~", X(147)},
-    {"Ctrl+Home", "\x1b[1;5H", X(119)},
-    {"Ctrl+PgUp", "\x1b[5;5~", X(132)},
-    {"F1 SS3", "\x1bOP", X(59)},
-    {"F4 SS3", "\x1bOS", X(62)},
-    {"F1 vt", "\x1b[11~", X(59)},
-    {"F1 Linux console", "\x1b[[A", X(59)},
-    {"F5 Linux console", "\x1b[[E", X(63)},
-    {"F5", "\x1b[15~", X(63)},
-    {"F6", "\x1b[17~", X(64)},
-    {"F10", "\x1b[21~", X(68)},
-    {"F11", "\x1b[23~", X(133)},
-    {"F12", "\x1b[24~", X(134)},
-    {"Shift+F1", "\x1b[1;2P", X(84)},
-    {"Shift+F3", "\x1b[1;2R", X(86)},
-    {"Ctrl+F5", "\x1b[15;5~", X(98)},
-    {"Alt+F2", "\x1b[1;3Q", X(105)},
-    {"Alt+F12", "\x1b[24;3~", X(140)},
-    {"rxvt Shift+F3", "\x1b[25~", X(86)},
-    {"rxvt Shift+F10", "\x1b[34~", X(93)},
-    {"rxvt Ctrl+Ins", "\x1b[2^", X(146)},
-    {"rxvt Shift+Del", "\x1b[3$", X(83)},
-    {"rxvt Ctrl+Shift+PgUp", "\x1b[5@", X(132)},
-    {"rxvt Ctrl+Up", "\x1bOa", X(141)},
-    {"rxvt Shift+Right", "\x1b[c", X(77)},
-    {"Shift-Tab", "\x1b[Z", X(15)},
-    {"keypad Enter", "\x1bOM", K({13})},
+    {"Ctrl-@ as the PC gives it", std::string(1, '\0'), X(keys::kCtrlAt)},
+    {"Up", "\x1b[A", X(keys::kUp)},
+    {"Down application mode", "\x1bOB", X(keys::kDown)},
+    {"Right", "\x1b[C", X(keys::kRight)},
+    {"Left application mode", "\x1bOD", X(keys::kLeft)},
+    {"Ctrl+Right", "\x1b[1;5C", X(keys::kCtrlRight)},
+    {"Ctrl+Left", "\x1b[1;5D", X(keys::kCtrlLeft)},
+    {"Alt+Left", "\x1b[1;3D", X(keys::kAltLeft)},
+    {"Shift+Up is Up", "\x1b[1;2A", X(keys::kUp)},
+    {"Home xterm", "\x1b[H", X(keys::kHome)},
+    {"Home application", "\x1bOH", X(keys::kHome)},
+    {"Home vt", "\x1b[1~", X(keys::kHome)},
+    {"Home rxvt", "\x1b[7~", X(keys::kHome)},
+    {"End xterm", "\x1b[F", X(keys::kEnd)},
+    {"End vt", "\x1b[4~", X(keys::kEnd)},
+    {"End rxvt", "\x1b[8~", X(keys::kEnd)},
+    {"PgUp", "\x1b[5~", X(keys::kPgUp)},
+    {"PgDn", "\x1b[6~", X(keys::kPgDn)},
+    {"Ins", "\x1b[2~", X(keys::kIns)},
+    {"Del", "\x1b[3~", X(keys::kDel)},
+    {"Ctrl+Del", "\x1b[3;5~", X(keys::kCtrlDel)},
+    {"Ctrl+Home", "\x1b[1;5H", X(keys::kCtrlHome)},
+    {"Ctrl+PgUp", "\x1b[5;5~", X(keys::kCtrlPgUp)},
+    {"F1 SS3", "\x1bOP", X(keys::kF1)},
+    {"F4 SS3", "\x1bOS", X(keys::kF4)},
+    {"F1 vt", "\x1b[11~", X(keys::kF1)},
+    {"F1 Linux console", "\x1b[[A", X(keys::kF1)},
+    {"F5 Linux console", "\x1b[[E", X(keys::kF5)},
+    {"F5", "\x1b[15~", X(keys::kF5)},
+    {"F6", "\x1b[17~", X(keys::kF6)},
+    {"F10", "\x1b[21~", X(keys::kF10)},
+    {"F11", "\x1b[23~", X(keys::kF11)},
+    {"F12", "\x1b[24~", X(keys::kF12)},
+    {"Shift+F1", "\x1b[1;2P", X(keys::kShiftF1)},
+    {"Shift+F3", "\x1b[1;2R", X(keys::kShiftF3)},
+    {"Ctrl+F5", "\x1b[15;5~", X(keys::kCtrlF5)},
+    {"Alt+F2", "\x1b[1;3Q", X(keys::kAltF2)},
+    {"Alt+F12", "\x1b[24;3~", X(keys::kAltF12)},
+    {"rxvt Shift+F3", "\x1b[25~", X(keys::kShiftF3)},
+    {"rxvt Shift+F10", "\x1b[34~", X(keys::kShiftF10)},
+    {"rxvt Ctrl+Ins", "\x1b[2^", X(keys::kCtrlIns)},
+    {"rxvt Shift+Del", "\x1b[3$", X(keys::kDel)},
+    {"rxvt Ctrl+Shift+PgUp", "\x1b[5@", X(keys::kCtrlPgUp)},
+    {"rxvt Ctrl+Up", "\x1bOa", X(keys::kCtrlUp)},
+    {"rxvt Shift+Right", "\x1b[c", X(keys::kRight)},
+    {"Shift-Tab", "\x1b[Z", X(keys::kShiftTab)},
+    {"keypad Enter", "\x1bOM", K({keys::kEnter})},
     {"keypad 7", "\x1bOw", K({'7'})},
     {"Alt+D",
      "\x1b"
      "d",
-     X(32)},
-    {"Alt+M", "\x1bm", X(50)},
-    {"Alt+Shift+M", "\x1bM", X(50)},
+     X(keys::kAltD)},
+    {"Alt+M", "\x1bm", X(keys::kAltM)},
+    {"Alt+Shift+M", "\x1bM", X(keys::kAltM)},
     {"Alt+1",
      "\x1b"
      "1",
-     X(120)},
+     X(keys::kAlt1)},
     {"Alt+0",
      "\x1b"
      "0",
-     X(129)},
-    {"Alt+=", "\x1b=", X(131)},
-    {"Alt+Backspace", "\x1b\x7f", X(14)},
-    {"Alt+Enter", "\x1b\r", X(28)},
-    {"Alt+[ after the timeout", "\x1b[", X(26), kEscTimeoutMs},
-    {"Alt+O after the timeout", "\x1bO", X(24), kEscTimeoutMs},
+     X(keys::kAlt0)},
+    {"Alt+=", "\x1b=", X(keys::kAltEquals)},
+    {"Alt+Backspace", "\x1b\x7f", X(keys::kAltBackspace)},
+    {"Alt+Enter", "\x1b\r", X(keys::kAltEnter)},
+    {"Alt+[ after the timeout", "\x1b[", X(keys::kAltLeftBracket), kEscTimeoutMs},
+    {"Alt+O after the timeout", "\x1bO", X(keys::kAltO), kEscTimeoutMs},
     {"Alt with a key the PC lacks", "\x1b!", ""},
     {"Alt with a non-ASCII character",
      "\x1b\xc3\xa9"
      "a",
      K({'a'})},
     {"Alt with an unfinished character", "\x1b\xe2\x95", "", kEscTimeoutMs},
-    {"Esc twice", "\x1b\x1b", K({27, 27}), kEscTimeoutMs},
-    {"Esc then Up", "\x1b\x1b[A", K({27}) + X(72)},
-    {"Esc then Ctrl-C", "\x1b\x03", K({27}) + "<BRK>"},
+    {"Esc twice", "\x1b\x1b", K({keys::kEsc, keys::kEsc}), kEscTimeoutMs},
+    {"Esc then Up", "\x1b\x1b[A", K({keys::kEsc}) + X(keys::kUp)},
+    {"Esc then Ctrl-C", "\x1b\x03", K({keys::kEsc}) + "<BRK>"},
     {"e acute", "\xc3\xa9", K({130})},
     {"u umlaut", "\xc3\xbc", K({129})},
     {"sharp s", "\xc3\x9f", K({225})},
@@ -181,7 +242,7 @@ const Case kCases[] = {
     {"focus report dropped", "\x1b[I", ""},
     {"mouse report dropped", "\x1b[<0;10;5M", ""},
     {"broken by Ctrl-C", "\x1b[1;5\x03", "<BRK>"},
-    {"broken by Esc", "\x1b[1;\x1b[B", X(80)},
+    {"broken by Esc", "\x1b[1;\x1b[B", X(keys::kDown)},
     {"unfinished CSI after the timeout", "\x1b[12;", "", kEscTimeoutMs},
     {"unfinished SS3 after the timeout", "\x1bO5", "", kEscTimeoutMs},
     {"unfinished Linux F-key after the timeout", "\x1b[[", "", kEscTimeoutMs},
@@ -195,27 +256,29 @@ const Case kCases[] = {
     {"answers among keys", "a\x1b[?62;4cb", K({'a'}) + "<R:[?62;4c>" + K({'b'})},
     // Esc and a string's first byte, with nothing after it, is Alt and that key; a string that
     // does not end as answers do was typed, and every key of it comes out.
-    {"Alt+] after the timeout", "\x1b]", X(27), kEscTimeoutMs},
-    {"Alt+Shift+P after the timeout", "\x1bP", X(25), kEscTimeoutMs},
-    {"Alt+X after the timeout", "\x1bX", X(45), kEscTimeoutMs},
+    {"Alt+] after the timeout", "\x1b]", X(keys::kAltRightBracket), kEscTimeoutMs},
+    {"Alt+Shift+P after the timeout", "\x1bP", X(keys::kAltP), kEscTimeoutMs},
+    {"Alt+X after the timeout", "\x1bX", X(keys::kAltX), kEscTimeoutMs},
     {"Alt+_ after the timeout: the PC has no code", "\x1b_", "", kEscTimeoutMs},
-    {"Alt+] and keys typed at once after it", "\x1b]ab", X(27) + K({'a', 'b'}), kEscTimeoutMs},
-    {"Alt+P then Up", "\x1bP\x1b[A", X(25) + X(72)},
-    {"Alt+] then Alt+]", "\x1b]\x1b]", X(27) + X(27), kEscTimeoutMs},
-    {"string broken by a sequence is typed", "\x1b_Gi=31\x1b[A",
-     K({'G', 'i', '=', '3', '1'}) + X(72)},
-    {"unfinished string after the timeout is typed", "\x1b]1;O", X(27) + K({'1', ';', 'O'}),
+    {"Alt+] and keys typed at once after it", "\x1b]ab", X(keys::kAltRightBracket) + K({'a', 'b'}),
      kEscTimeoutMs},
-    {"kitty Esc", "\x1b[27u", K({27})},
-    {"kitty Alt+D", "\x1b[100;3u", X(32)},
+    {"Alt+P then Up", "\x1bP\x1b[A", X(keys::kAltP) + X(keys::kUp)},
+    {"Alt+] then Alt+]", "\x1b]\x1b]", X(keys::kAltRightBracket) + X(keys::kAltRightBracket),
+     kEscTimeoutMs},
+    {"string broken by a sequence is typed", "\x1b_Gi=31\x1b[A",
+     K({'G', 'i', '=', '3', '1'}) + X(keys::kUp)},
+    {"unfinished string after the timeout is typed", "\x1b]1;O",
+     X(keys::kAltRightBracket) + K({'1', ';', 'O'}), kEscTimeoutMs},
+    {"kitty Esc", "\x1b[27u", K({keys::kEsc})},
+    {"kitty Alt+D", "\x1b[100;3u", X(keys::kAltD)},
     {"kitty Ctrl+C", "\x1b[99;5u", "<BRK>"},
-    {"kitty Ctrl+A", "\x1b[97;5u", K({1})},
+    {"kitty Ctrl+A", "\x1b[97;5u", K({keys::kCtrlA})},
     {"kitty plain letter", "\x1b[97u", K({'a'})},
     {"kitty e acute", "\x1b[233u", K({130})},
-    {"kitty Shift-Tab", "\x1b[9;2u", X(15)},
-    {"kitty Alt+Enter", "\x1b[13;3u", X(28)},
+    {"kitty Shift-Tab", "\x1b[9;2u", X(keys::kShiftTab)},
+    {"kitty Alt+Enter", "\x1b[13;3u", X(keys::kAltEnter)},
     {"kitty private-use key dropped", "\x1b[57399u", ""},
-    {"modifyOtherKeys Ctrl+A", "\x1b[27;5;97~", K({1})},
+    {"modifyOtherKeys Ctrl+A", "\x1b[27;5;97~", K({keys::kCtrlA})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Decode, ::testing::ValuesIn(kCases));
@@ -227,6 +290,10 @@ struct Pending {
   std::size_t consumed;
   int decideAfterMs;
 };
+
+void PrintTo(const Pending& c, std::ostream* os) {
+  *os << RowName(c.what);
+}
 
 class Unfinished : public ::testing::TestWithParam<Pending> {};
 
@@ -243,7 +310,7 @@ const Pending kPending[] = {
     {"CSI start", "a\x1b[", K({'a'}), 1, kEscTimeoutMs},
     {"CSI parameters", "\x1b[1;5", "", 0, kEscTimeoutMs},
     {"SS3 start", "\x1bO", "", 0, kEscTimeoutMs},
-    {"Esc twice", "\x1b\x1b", K({27}), 1, kEscTimeoutMs},
+    {"Esc twice", "\x1b\x1b", K({keys::kEsc}), 1, kEscTimeoutMs},
     {"UTF-8 lead byte", "x\xe2\x95", K({'x'}), 1, kEscTimeoutMs},
     {"an answer in APC", "\x1b_Gi=31;OK\x1b", "", 0, kEscTimeoutMs},
     {"Alt+] or an answer's start", "a\x1b]", K({'a'}), 1, kEscTimeoutMs},
@@ -261,6 +328,10 @@ struct Owed {
   int decideAfterMs;
 };
 
+void PrintTo(const Owed& c, std::ostream* os) {
+  *os << RowName(c.what);
+}
+
 class AnswerOwed : public ::testing::TestWithParam<Owed> {};
 
 TEST_P(AnswerOwed, QuietDoesNotDecideAnEscape) {
@@ -277,7 +348,7 @@ const Owed kOwed[] = {
     {"the start of a kitty answer", "\x1b_Gi=31;OK", "", 0, kEscTimeoutMs},
     {"keys before it", "ab\x1b", K({'a', 'b'}), 2, kEscTimeoutMs},
     {"the whole answer", "\x1b[?62;4c", "<R:[?62;4c>", 8, -1},
-    {"Esc typed twice: the first is a key", "\x1b\x1b", K({27}), 1, kEscTimeoutMs},
+    {"Esc typed twice: the first is a key", "\x1b\x1b", K({keys::kEsc}), 1, kEscTimeoutMs},
     {"a broken character is still dropped", "\xc3", "", 1, -1},
 };
 
@@ -312,16 +383,16 @@ TEST(DecodeStream, ByteByByteGivesTheSameKeys) {
 TEST(DecodeStream, RandomCutsNeverTypeAnswers) {
   const std::vector<std::pair<std::string, std::string>> pieces = {
       {"a", K({'a'})},
-      {"\x1b[A", X(72)},
+      {"\x1b[A", X(keys::kUp)},
       {"\x1b[?62;4c", ""},
-      {"\x1b[15;5~", X(98)},
+      {"\x1b[15;5~", X(keys::kCtrlF5)},
       {"\x1b_Gi=31;OK\x1b\\", ""},
       {"\xc3\xa9", K({130})},
       {"\x1b[6;16;8t", ""},
-      {"\x1bOP", X(59)},
-      {"\x1b[27u", K({27})},
+      {"\x1bOP", X(keys::kF1)},
+      {"\x1b[27u", K({keys::kEsc})},
       {"\x1b[?1u", ""},
-      {"\x7f", K({8})},
+      {"\x7f", K({keys::kBackspace})},
   };
   std::mt19937 rng(7);
   for (int round = 0; round < 200; ++round) {
@@ -369,6 +440,96 @@ TEST(DecodeStream, AnyBytesAreDecidedAndGiveOnlyWholeKeys) {
       if (e.kind != KeyEvent::kKey) continue;
       ASSERT_TRUE(e.bytes.size() == 1 || (e.bytes.size() == 2 && e.bytes[0] == '\0'))
           << ::testing::PrintToString(input);
+    }
+  }
+}
+
+// The decoder's tables, read back through the decoder: every row's sequence gives its key, with
+// every xterm modifier parameter (Alt before Ctrl before Shift, as the PC has one code a key).
+std::uint8_t ExpectedScan(const ScanCodes& codes, int modifiers) {
+  if (modifiers & (kAltBit | kMetaBit)) return codes.alt;
+  if (modifiers & kCtrlBit) return codes.ctrl;
+  if (modifiers & kShiftBit) return codes.shift;
+  return codes.plain;
+}
+
+std::string KeysOf(const std::string& input) {
+  return Show(DecodeKeys(input, 100).events);
+}
+
+TEST(DecoderTables, EveryTildeNumberGivesItsKeyWithEveryModifier) {
+  for (const TildeKey& row : kTildeKeys) {
+    const std::string number = std::to_string(row.number);
+    SCOPED_TRACE("CSI " + number + " ~");
+    EXPECT_EQ(KeysOf("\x1b[" + number + "~"),
+              X(ExpectedScan(ScanCodesOf(row.key), row.addedModifiers)));
+    for (int modifiers = 0; modifiers < 16; ++modifiers) {
+      EXPECT_EQ(KeysOf("\x1b[" + number + ";" + std::to_string(modifiers + 1) + "~"),
+                X(ExpectedScan(ScanCodesOf(row.key), modifiers | row.addedModifiers)))
+          << "modifiers " << modifiers;
+    }
+    for (const TildeFinal& final : kTildeFinals) {
+      EXPECT_EQ(KeysOf("\x1b[" + number + final.final),
+                X(ExpectedScan(ScanCodesOf(row.key), final.modifiers | row.addedModifiers)))
+          << final.final;
+    }
+  }
+}
+
+TEST(DecoderTables, EveryFinalLetterGivesItsKeyAfterCsiAndSs3) {
+  for (const LetterKey& row : kLetterKeys) {
+    SCOPED_TRACE(std::string("final ") + row.final);
+    const ScanCodes& codes = ScanCodesOf(row.key);
+    if (row.rxvtModified) {
+      EXPECT_EQ(KeysOf(std::string("\x1b[") + row.final), X(codes.shift));
+      EXPECT_EQ(KeysOf(std::string("\x1bO") + row.final), X(codes.ctrl));
+      continue;
+    }
+    EXPECT_EQ(KeysOf(std::string("\x1b[") + row.final), X(codes.plain));
+    EXPECT_EQ(KeysOf(std::string("\x1bO") + row.final), X(codes.plain));
+    for (int modifiers = 1; modifiers < 16; ++modifiers) {
+      const std::string parameter = "1;" + std::to_string(modifiers + 1);
+      EXPECT_EQ(KeysOf("\x1b[" + parameter + row.final), X(ExpectedScan(codes, modifiers)))
+          << "modifiers " << modifiers;
+      EXPECT_EQ(KeysOf("\x1bO" + parameter + row.final), X(ExpectedScan(codes, modifiers)))
+          << "modifiers " << modifiers;
+    }
+  }
+}
+
+TEST(DecoderTables, EveryAltRowGivesItsScanCode) {
+  for (const AltKey& row : kAltKeys) {
+    SCOPED_TRACE(static_cast<int>(row.character));
+    EXPECT_EQ(KeysOf(std::string("\x1b") + row.character), X(row.scan));
+    int rows = 0;
+    for (const AltKey& other : kAltKeys) rows += other.character == row.character;
+    EXPECT_EQ(rows, 1) << "one row a character";
+  }
+  // A letter gives the same code with and without Shift.
+  for (char c = 'a'; c <= 'z'; ++c) {
+    EXPECT_EQ(KeysOf(std::string("\x1b") + c),
+              KeysOf(std::string("\x1b") + static_cast<char>(c - 'a' + 'A')));
+  }
+}
+
+TEST(DecoderTables, EveryKeypadAndLinuxConsoleRowGivesItsKey) {
+  for (const KeypadKey& row : kKeypadKeys) {
+    EXPECT_EQ(KeysOf(std::string("\x1bO") + row.final),
+              K({static_cast<unsigned char>(row.character)}))
+        << row.final;
+  }
+  for (const LinuxConsoleKey& row : kLinuxConsoleKeys) {
+    EXPECT_EQ(KeysOf(std::string("\x1b[[") + row.final), X(ScanCodesOf(row.key).plain))
+        << row.final;
+  }
+}
+
+TEST(DecoderTables, NamedKeysHaveCodesOfTheirOwn) {
+  for (std::size_t a = 0; a < kScanCodes.size(); ++a) {
+    for (std::size_t b = a + 1; b < kScanCodes.size(); ++b) {
+      EXPECT_NE(kScanCodes[a].plain, kScanCodes[b].plain) << a << " " << b;
+      EXPECT_NE(kScanCodes[a].ctrl, kScanCodes[b].ctrl) << a << " " << b;
+      EXPECT_NE(kScanCodes[a].alt, kScanCodes[b].alt) << a << " " << b;
     }
   }
 }

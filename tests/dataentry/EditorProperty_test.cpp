@@ -5,6 +5,7 @@
 
 #include "Harness.h"
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "dataentry/EntryEditor.h"
 #include "dataentry/SheetDisplay.h"
 #include "monthsheet/MonthSheet.h"
@@ -12,6 +13,8 @@
 #include "runtime/Arena.h"
 
 namespace {
+
+namespace keys = console::keys;
 
 using console::headless::CharAt;
 using console::headless::CursorColumn;
@@ -54,12 +57,12 @@ class EditorProperty : public qeltest::DataentryTest, public ::testing::WithPara
     if (kind < 55) return std::string(1, static_cast<char>(ByteExcept({0, 27})));
     if (kind < 85) return Ext(ByteExcept({59, 60, 61}));
     if (kind < 89) {  // the help page: any bytes but 32, then Space
-      std::string keys = Ext(59);
+      std::string keys = Ext(keys::kF1);
       for (int i = Uniform(0, 4); i > 0; --i) keys.push_back(static_cast<char>(ByteExcept({32})));
       return keys + " ";
     }
     if (kind < 96) {  // the file manager: Esc or F2, moves, then Enter or Space
-      std::string keys = Uniform(0, 1) == 0 ? std::string("\x1b") : Ext(60);
+      std::string keys = Uniform(0, 1) == 0 ? std::string("\x1b") : Ext(keys::kF2);
       int selected = 1;
       for (int i = Uniform(0, 6); i > 0; --i) {
         const int pick = Uniform(0, 3);
@@ -78,7 +81,7 @@ class EditorProperty : public qeltest::DataentryTest, public ::testing::WithPara
     action = Action::kSwap;
     swapA = Uniform(1, 12);
     swapB = Uniform(1, 12);
-    std::string keys = Ext(61);
+    std::string keys = Ext(keys::kF3);
     const char* const refused[] = {"0\r", "13\r", "x\r", "\r", "-1\r", "$\r"};
     if (Uniform(0, 1) == 0) keys += refused[Uniform(0, 5)];
     return keys + std::to_string(swapA) + "\r" + std::to_string(swapB) + "\r";

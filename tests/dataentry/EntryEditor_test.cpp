@@ -6,10 +6,13 @@
 
 #include "Harness.h"
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "dataentry/SheetDisplay.h"
 #include "monthsheet/MonthSheet.h"
 
 namespace {
+
+namespace keys = console::keys;
 
 using console::headless::CursorColumn;
 using console::headless::CursorRow;
@@ -66,9 +69,11 @@ TEST_P(EditorKeys, LeaveCursorEntryAndCells) {
 }
 
 const std::string kBlank = FullEntry("");
-const std::string kUp = Ext(72), kDown = Ext(80), kLeft = Ext(75), kRight = Ext(77);
-const std::string kHome = Ext(71), kEnd = Ext(79), kPgUp = Ext(73), kPgDn = Ext(81);
-const std::string kF10 = Ext(68);
+const std::string kUp = Ext(keys::kUp), kDown = Ext(keys::kDown), kLeft = Ext(keys::kLeft),
+                  kRight = Ext(keys::kRight);
+const std::string kHome = Ext(keys::kHome), kEnd = Ext(keys::kEnd), kPgUp = Ext(keys::kPgUp),
+                  kPgDn = Ext(keys::kPgDn);
+const std::string kF10 = Ext(keys::kF10);
 const std::string kFull = qeltest::MonthFile(FullEntry("LINE"));
 
 std::string At(int column, const std::string& text) {
@@ -123,13 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"F10ClearsTheLine", kFull, kPgUp + "abc" + kF10, 4, 11, 1, kBlank, {}},
         EditCase{
             "TypingLettersDigitsAndStops", std::nullopt, "a1. z", 9, 11, 1, At(4, "A1. Z"), {}},
-        EditCase{"DelTypesS", std::nullopt, Ext(83), 5, 11, 1, At(4, "S"), {}},
-        EditCase{"F4TypesGreaterThan", std::nullopt, Ext(62), 5, 11, 1, At(4, ">"), {}},
-        EditCase{"InsTypesR", std::nullopt, Ext(82), 5, 11, 1, At(4, "R"), {}},
-        EditCase{"F9TypesC", std::nullopt, Ext(67), 5, 11, 1, At(4, "C"), {}},
+        EditCase{"DelTypesS", std::nullopt, Ext(keys::kDel), 5, 11, 1, At(4, "S"), {}},
+        EditCase{"F4TypesGreaterThan", std::nullopt, Ext(keys::kF4), 5, 11, 1, At(4, ">"), {}},
+        EditCase{"InsTypesR", std::nullopt, Ext(keys::kIns), 5, 11, 1, At(4, "R"), {}},
+        EditCase{"F9TypesC", std::nullopt, Ext(keys::kF9), 5, 11, 1, At(4, "C"), {}},
         EditCase{"ExtendedOutsideTheTableAndRangeDoNothing",
                  std::nullopt,
-                 Ext(133) + Ext(15) + Ext(30) + Ext(0) + Ext(200),
+                 Ext(keys::kF11) + Ext(keys::kShiftTab) + Ext(keys::kAltA) + Ext(0) + Ext(200),
                  4,
                  11,
                  1,

@@ -4,6 +4,7 @@
 
 #include "Harness.h"
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "dataentry/EntryEditor.h"
 #include "dataentry/Program.h"
 #include "dataentry/SheetDisplay.h"
@@ -12,6 +13,8 @@
 #include "runtime/ProgramEnd.h"
 
 namespace {
+
+namespace keys = console::keys;
 
 using console::headless::AttrAt;
 using console::headless::CursorColumn;
@@ -22,7 +25,7 @@ using console::headless::TextAt;
 using qeltest::Ext;
 using qeltest::FullEntry;
 
-const std::string kF2 = Ext(60), kUp = Ext(72), kDown = Ext(80);
+const std::string kF2 = Ext(keys::kF2), kUp = Ext(keys::kUp), kDown = Ext(keys::kDown);
 const char* const kOptions[4] = {"", "Save Entries", "Redo from Start", "Quit QEL Data"};
 
 class FileManager : public qeltest::DataentryTest {
@@ -110,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HighlightCase{"CapitalP", "P", 2}, HighlightCase{"CapitalH", "H", 3},
                       HighlightCase{"EscDoesNotClose", "\x1b", 1},
                       HighlightCase{"EscThenDown", "\x1b" + kDown, 2},
-                      HighlightCase{"OtherKeysOnlyRedraw", "xp\x01" + Ext(59) + Ext(68), 1}),
+                      HighlightCase{"OtherKeysOnlyRedraw",
+                                    "xp\x01" + Ext(keys::kF1) + Ext(keys::kF10), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileManager, Screen) {
@@ -134,7 +138,7 @@ TEST_F(FileManager, Screen) {
 
 // Space and Alt+D (0, 32) close the pop-up and do nothing else, whichever option is lit.
 TEST_F(FileManager, SpaceAndAltDCloseWithoutAction) {
-  for (const std::string& close : {std::string(" "), Ext(32)}) {
+  for (const std::string& close : {std::string(" "), Ext(keys::kAltD)}) {
     for (const std::string& moves : {std::string(), kDown, kDown + kDown}) {
       Edit("ab");
       const std::string before = Dump();
@@ -159,7 +163,7 @@ TEST_F(FileManager, EveryOpeningStartsOnSave) {
 }
 
 TEST_F(FileManager, SaveWritesTheFileAndShowsTheNoteForOneSecond) {
-  Edit("hello" + Ext(80) + "x");
+  Edit("hello" + Ext(keys::kDown) + "x");
   const std::string before = Dump();
   const std::uint64_t start = h->Now();
   More(kF2 + "\r");
@@ -202,7 +206,8 @@ TEST_F(FileManager, SaveWritesTheFileAndShowsTheNoteForOneSecond) {
 
 TEST_F(FileManager, RedoBlanksTheSheetAndPutsTheCursorOnLine2) {
   dir->Write("QELJan.DAT", qeltest::MonthFile(FullEntry("KEPT")));
-  Edit(Ext(73) + Ext(77) + Ext(77) + "abc");  // PgUp, then typing from column 6
+  Edit(Ext(keys::kPgUp) + Ext(keys::kRight) + Ext(keys::kRight) +
+       "abc");  // PgUp, then typing from column 6
   More(kF2 + kDown + "\r");
   for (int n = 1; n <= 12; ++n) {
     EXPECT_EQ(monthsheet::Entries[n], monthsheet::BlankEntry);

@@ -5,12 +5,15 @@
 
 #include "Harness.h"
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "dataentry/EntryEditor.h"
 #include "dataentry/SheetDisplay.h"
 #include "popup/WindowStack.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
+
+namespace keys = console::keys;
 
 using console::headless::Dump;
 using console::headless::ScriptExhausted;
@@ -29,8 +32,8 @@ class EditorHelpPage : public qeltest::DataentryTest {
 TEST_F(EditorHelpPage, Screen) {
   StartSheet();
   dataentry::StartEditSheet();
-  Edit("note" + Ext(80));
-  h->Keys(Ext(59));
+  Edit("note" + Ext(keys::kDown));
+  h->Keys(Ext(keys::kF1));
   EXPECT_THROW(dataentry::EditPass(), ScriptExhausted);
   testsupport::ExpectMatchesFixture(Dump(), "dataentry/fixtures/editor_help.txt");
 }
@@ -38,18 +41,18 @@ TEST_F(EditorHelpPage, Screen) {
 // Only a byte of 32 closes it (Space, or Alt+D's second byte); then the sheet, the attribute and
 // the cursor are as before, and the editor's own key byte was not used for the page's keys.
 TEST_F(EditorHelpPage, ClosesOnlyOn32AndGivesEverythingBack) {
-  for (const std::string& close : {std::string(" "), Ext(32)}) {
+  for (const std::string& close : {std::string(" "), Ext(keys::kAltD)}) {
     StartSheet();
     dataentry::StartEditSheet();
-    Edit("note" + Ext(80));
+    Edit("note" + Ext(keys::kDown));
     const std::string before = Dump();
-    h->Keys(Ext(59))
+    h->Keys(Ext(keys::kF1))
         .Keys(
             "\r\x1b"
             "ab")
-        .Keys(Ext(72))
-        .Keys(Ext(59))
-        .Keys(Ext(60))
+        .Keys(Ext(keys::kUp))
+        .Keys(Ext(keys::kF1))
+        .Keys(Ext(keys::kF2))
         .Keys(close);
     dataentry::EditPass();
     EXPECT_EQ(h->KeysLeft(), 0u);
@@ -67,15 +70,15 @@ TEST_F(EditorHelpPage, ClosesOnlyOn32AndGivesEverythingBack) {
 TEST_F(EditorHelpPage, OpensAgain) {
   StartSheet();
   dataentry::StartEditSheet();
-  Edit("note" + Ext(80));
-  h->Keys(Ext(59));
+  Edit("note" + Ext(keys::kDown));
+  h->Keys(Ext(keys::kF1));
   EXPECT_THROW(dataentry::EditPass(), ScriptExhausted);
   const std::string page = Dump();
 
   StartSheet();
   dataentry::StartEditSheet();
-  Edit("note" + Ext(80) + Ext(59) + " ");
-  h->Keys(Ext(59));
+  Edit("note" + Ext(keys::kDown) + Ext(keys::kF1) + " ");
+  h->Keys(Ext(keys::kF1));
   EXPECT_THROW(dataentry::EditPass(), ScriptExhausted);
   EXPECT_EQ(Dump(), page);
 }

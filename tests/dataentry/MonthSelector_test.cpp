@@ -5,12 +5,15 @@
 
 #include "Harness.h"
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "dataentry/Program.h"
 #include "monthsheet/MonthSheet.h"
 #include "runtime/ProgramEnd.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
+
+namespace keys = console::keys;
 
 using console::headless::AttrAt;
 using console::headless::CursorColumn;
@@ -70,7 +73,8 @@ TEST_P(SelectorKeys, LeaveTheHighlightOnTheirCell) {
   EXPECT_EQ(h->KeysLeft(), 0u);
 }
 
-const std::string kUp = Ext(72), kDown = Ext(80), kLeft = Ext(75), kRight = Ext(77);
+const std::string kUp = Ext(keys::kUp), kDown = Ext(keys::kDown), kLeft = Ext(keys::kLeft),
+                  kRight = Ext(keys::kRight);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SelectorKeys,
@@ -91,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "hpmk",
                      2, 2},
         SelectorCase{"OtherExtendedKeysDoNothing",
-                     kRight + Ext(60) + Ext(68) + Ext(71) + Ext(79) + Ext(81) + Ext(73) + Ext(61),
+                     kRight + Ext(keys::kF2) + Ext(keys::kF10) + Ext(keys::kHome) +
+                         Ext(keys::kEnd) + Ext(keys::kPgDn) + Ext(keys::kPgUp) + Ext(keys::kF3),
                      2, 1},
         SelectorCase{"ZeroAloneDoesNothing", std::string(1, '\0') + "M", 2, 1},
         SelectorCase{"OtherBytesDoNothing",
@@ -150,7 +155,7 @@ TEST_F(MonthSelector, HelpGivesBackTheGridCellForCell) {
   dataentry::SelectMonth();
   const std::string without = Dump();
 
-  for (const std::string& help : {Ext(59), std::string(";")}) {
+  for (const std::string& help : {Ext(keys::kF1), std::string(";")}) {
     SCOPED_TRACE(help.size() == 2 ? "F1" : ";");
     StartMainScreen();
     h->Keys("M").Keys(help).Keys(" P").Keys(help).Keys(" \r");
@@ -164,7 +169,7 @@ TEST_F(MonthSelector, HelpGivesBackTheGridCellForCell) {
 // The page is on screen while it waits; here it waits for the key the script no longer has.
 TEST_F(MonthSelector, HelpPageScreen) {
   StartMainScreen();
-  h->Keys("MP").Keys(Ext(59));
+  h->Keys("MP").Keys(Ext(keys::kF1));
   EXPECT_THROW(dataentry::SelectMonth(), ScriptExhausted);
   testsupport::ExpectMatchesFixture(Dump(), "dataentry/fixtures/selector_help.txt");
 }
@@ -172,17 +177,17 @@ TEST_F(MonthSelector, HelpPageScreen) {
 // Enter, Esc, letters, F1 and the arrows do not close the page; Alt+D (0, 32) does.
 TEST_F(MonthSelector, OnlyAByteOf32ClosesTheHelpPage) {
   StartMainScreen();
-  h->Keys("MP").Keys(Ext(59));
+  h->Keys("MP").Keys(Ext(keys::kF1));
   EXPECT_THROW(dataentry::SelectMonth(), ScriptExhausted);
   const std::string page = Dump();
 
   StartMainScreen();
-  h->Keys("MP").Keys(Ext(59)).Keys("\r\x1bxH").Keys(Ext(59)).Keys(kUp).Keys(kLeft);
+  h->Keys("MP").Keys(Ext(keys::kF1)).Keys("\r\x1bxH").Keys(Ext(keys::kF1)).Keys(kUp).Keys(kLeft);
   EXPECT_THROW(dataentry::SelectMonth(), ScriptExhausted);
   EXPECT_EQ(Dump(), page);
 
   StartMainScreen();
-  h->Keys("MP").Keys(Ext(59)).Keys(Ext(32)).Keys("\r");
+  h->Keys("MP").Keys(Ext(keys::kF1)).Keys(Ext(keys::kAltD)).Keys("\r");
   dataentry::SelectMonth();
   EXPECT_EQ(dataentry::SelectorKey, 13);
   ExpectGridHighlighting(2, 2);

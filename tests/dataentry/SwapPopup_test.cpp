@@ -6,6 +6,7 @@
 
 #include "Harness.h"
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "console/LineInput.h"
 #include "dataentry/EntryEditor.h"
 #include "dataentry/Program.h"
@@ -15,6 +16,8 @@
 #include "runtime/ProgramEnd.h"
 
 namespace {
+
+namespace keys = console::keys;
 
 using console::headless::AttrAt;
 using console::headless::CursorColumn;
@@ -145,21 +148,21 @@ TEST_P(LineEditing, StoresAndShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineEditing,
-    ::testing::Values(LineCase{"Plain", "", "abc\r", "abc"},
-                      LineCase{"BackspaceErasesOne", "", "abc\b\bd\r", "ad"},
-                      LineCase{"CtrlSErasesOne", "", "abc\x13x\r", "abx"},
-                      LineCase{"BackspaceOnEmptyLine", "", "\b\ba\r", "a"},
-                      LineCase{"EscErasesAll", "", "abc\x1bxy\r", "xy"},
-                      LineCase{"CtrlAErasesAll", "", "abc\x01z\r", "z"},
-                      LineCase{"CtrlDRecallsOne", "hello\r", "\x04\x04y\r", "hey"},
-                      LineCase{"CtrlFRecallsAll", "hello\r", "\x06\r", "hello"},
-                      LineCase{"CtrlFRecallsTheRest", "hello\r", "J\x06\r", "Jello"},
-                      LineCase{"RecallPastThePreviousLine", "hi\r", "\x06\x04\x04!\r", "hi!"},
-                      LineCase{"ControlsExtendedAndCtrlZIgnored", "",
-                               std::string("a\x02\x1a\x07") + Ext(72) + Ext(59) + "b\r", "ab"},
-                      LineCase{"HighCharactersStored", "", "\xe9\xff\r", "\xe9\xff"},
-                      LineCase{"At most126", "", std::string(130, 'w') + "\r",
-                               std::string(126, 'w')}),
+    ::testing::Values(
+        LineCase{"Plain", "", "abc\r", "abc"},
+        LineCase{"BackspaceErasesOne", "", "abc\b\bd\r", "ad"},
+        LineCase{"CtrlSErasesOne", "", "abc\x13x\r", "abx"},
+        LineCase{"BackspaceOnEmptyLine", "", "\b\ba\r", "a"},
+        LineCase{"EscErasesAll", "", "abc\x1bxy\r", "xy"},
+        LineCase{"CtrlAErasesAll", "", "abc\x01z\r", "z"},
+        LineCase{"CtrlDRecallsOne", "hello\r", "\x04\x04y\r", "hey"},
+        LineCase{"CtrlFRecallsAll", "hello\r", "\x06\r", "hello"},
+        LineCase{"CtrlFRecallsTheRest", "hello\r", "J\x06\r", "Jello"},
+        LineCase{"RecallPastThePreviousLine", "hi\r", "\x06\x04\x04!\r", "hi!"},
+        LineCase{"ControlsExtendedAndCtrlZIgnored", "",
+                 std::string("a\x02\x1a\x07") + Ext(keys::kUp) + Ext(keys::kF1) + "b\r", "ab"},
+        LineCase{"HighCharactersStored", "", "\xe9\xff\r", "\xe9\xff"},
+        LineCase{"At most126", "", std::string(130, 'w') + "\r", std::string(126, 'w')}),
     [](const auto& info) {
       std::string name = info.param.name;
       std::erase(name, ' ');
@@ -176,7 +179,7 @@ class Swap : public qeltest::DataentryTest {
   std::string Row(int line) { return qeltest::WindowText(4, line + 10, 71); }
 };
 
-const std::string kF3 = Ext(61);
+const std::string kF3 = Ext(keys::kF3);
 
 TEST_F(Swap, ExchangesLines1And12OnScreenAndInMemory) {
   std::string file;
@@ -184,7 +187,7 @@ TEST_F(Swap, ExchangesLines1And12OnScreenAndInMemory) {
   dir->Write("QELJan.DAT", file);
   StartSheet();
   dataentry::StartEditSheet();
-  Edit(Ext(72) + Ext(72) + Ext(75));  // to column 72 of line 10
+  Edit(Ext(keys::kUp) + Ext(keys::kUp) + Ext(keys::kLeft));  // to column 72 of line 10
   const std::string before = Dump();
 
   Edit(kF3 + "1\r12\r");
@@ -201,9 +204,10 @@ TEST_F(Swap, ExchangesLines1And12OnScreenAndInMemory) {
   EXPECT_EQ(console::TextAttr, 0x1F);
 
   // Swapping back gives the screen from before, cell for cell, the pop-up's cells included.
-  Edit(Ext(75) + Ext(77) + Ext(77) + Ext(77) + Ext(77) + Ext(77));
+  Edit(Ext(keys::kLeft) + Ext(keys::kRight) + Ext(keys::kRight) + Ext(keys::kRight) +
+       Ext(keys::kRight) + Ext(keys::kRight));
   Edit(kF3 + "12\r1\r");
-  Edit(Ext(79) + Ext(75));
+  Edit(Ext(keys::kEnd) + Ext(keys::kLeft));
   EXPECT_EQ(Dump(), before);
 }
 

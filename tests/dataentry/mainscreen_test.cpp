@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "console/headless/Headless.h"
 #include "dataentry/Program.h"
 #include "runtime/ProgramEnd.h"
@@ -12,6 +13,8 @@
 #include "tests/support/TempDir.h"
 
 namespace {
+
+namespace keys = console::keys;
 
 using console::headless::AttrAt;
 using console::headless::CharAt;
@@ -27,7 +30,7 @@ std::string FirstScreen(runtime::Date date, runtime::Outcome* outcome = nullptr)
   h.OnShow([&first] {
     if (first.empty()) first = console::headless::Dump();
   });
-  h.Key(27);
+  h.Key(keys::kEsc);
   runtime::Outcome ended = runtime::Run(dataentry::Program);
   if (outcome != nullptr) *outcome = ended;
   runtime::SetDateForTests(std::nullopt);

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "console/CodePage437.h"
+#include "console/Keys.h"
 #include "console/ScreenMemory.h"
 #include "console/headless/Headless.h"
 #include "console/terminal/Writer.h"
@@ -24,6 +25,8 @@
 #include "tests/support/TempDir.h"
 
 namespace {
+
+namespace keys = console::keys;
 
 using console::kColumns;
 using console::kRows;
@@ -62,7 +65,7 @@ Expected HeadlessFirstScreen(bool colours) {
   testsupport::TempDir dir;
   Expected e;
   auto front = std::make_unique<FirstShow>(colours, e);
-  front->Key(27);
+  front->Key(keys::kEsc);
   console::UseBackend(std::move(front));
   runtime::Run(dataentry::Program);
   return e;

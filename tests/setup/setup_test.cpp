@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "console/Keys.h"
 #include "console/ScreenMemory.h"
 #include "graphics/Framebuffer.h"
 #include "graphics/Interface.h"
@@ -23,6 +24,8 @@
 #include "tests/setup/SetupRun.h"
 
 namespace {
+
+namespace keys = console::keys;
 
 using console::headless::Headless;
 
@@ -53,14 +56,16 @@ const KeyCase kKeyCases[] = {
     {"2 CGA", [](Headless& h) { h.Keys("2"); }, "2"},
     {"3 EGA", [](Headless& h) { h.Keys("3"); }, "3"},
     {"4 VGA", [](Headless& h) { h.Keys("4"); }, "4"},
-    {"Esc", [](Headless& h) { h.Key(27); }, "0"},
+    {"Esc", [](Headless& h) { h.Key(keys::kEsc); }, "0"},
     {"ignored keys first", [](Headless& h) { h.Keys("\r 0569aZ\b\t").Key(1).Key(255).Keys("3"); },
      "3"},
-    {"F1 ignored", [](Headless& h) { h.Extended(59).Keys("4"); }, "4"},
-    {"F10 ignored", [](Headless& h) { h.Extended(68).Key(27); }, "0"},
-    {"cursor keys ignored", [](Headless& h) { h.Extended(72).Extended(80).Keys("1"); }, "1"},
-    {"Alt+M, scan code 50, answers 2", [](Headless& h) { h.Extended(50); }, "2"},
-    {"Alt+], scan code 27, answers like Esc", [](Headless& h) { h.Extended(27).Keys("4"); }, "0"},
+    {"F1 ignored", [](Headless& h) { h.Extended(keys::kF1).Keys("4"); }, "4"},
+    {"F10 ignored", [](Headless& h) { h.Extended(keys::kF10).Key(keys::kEsc); }, "0"},
+    {"cursor keys ignored",
+     [](Headless& h) { h.Extended(keys::kUp).Extended(keys::kDown).Keys("1"); }, "1"},
+    {"Alt+M, scan code 50, answers 2", [](Headless& h) { h.Extended(keys::kAltM); }, "2"},
+    {"Alt+], scan code 27, answers like Esc",
+     [](Headless& h) { h.Extended(keys::kAltRightBracket).Keys("4"); }, "0"},
     {"only the first answer counts", [](Headless& h) { h.Keys("21"); }, "2"},
 };
 
@@ -116,7 +121,7 @@ TEST_F(Setup, AnExistingQelIniIsReplacedWhole) {
 TEST_F(Setup, TwoRunsInARow) {
   EXPECT_EQ(RunWith([](Headless& h) { h.Keys("4"); }).exitCode, 0);
   EXPECT_EQ(dir.Read("qel.ini"), "4");
-  EXPECT_EQ(RunWith([](Headless& h) { h.Key(27); }).exitCode, 0);
+  EXPECT_EQ(RunWith([](Headless& h) { h.Key(keys::kEsc); }).exitCode, 0);
   EXPECT_EQ(dir.Read("qel.ini"), "0") << "AdapterCode starts at 0 in every run";
 }
 

@@ -5,16 +5,11 @@
 #include "dataentry/Conveniences.h"
 #include "dataentry/FileManager.h"
 #include "dataentry/HelpPages.h"
-#include "dataentry/SheetDisplay.h"
 #include "dataentry/SwapPopup.h"
+#include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 
 namespace dataentry {
-
-std::uint8_t PendingKey;
-bool NothingToType;
-bool BackspaceRequested;
-bool ClearLineRequested;
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/Conveniences.h"
-#include "dataentry/Program.h"
 #include "dataentry/SheetDisplay.h"
+#include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 

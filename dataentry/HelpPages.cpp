@@ -3,14 +3,10 @@
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/Conveniences.h"
-#include "dataentry/MonthSelector.h"
-#include "dataentry/Program.h"
-#include "dataentry/SheetDisplay.h"
+#include "dataentry/Variables.h"
 #include "popup/WindowStack.h"
 
 namespace dataentry {
-
-std::uint8_t EditorHelpKey;
 
 namespace {
 

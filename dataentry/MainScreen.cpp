@@ -2,7 +2,7 @@
 
 #include "console/Console.h"
 #include "dataentry/Conveniences.h"
-#include "dataentry/Program.h"
+#include "dataentry/Variables.h"
 #include "popup/WindowStack.h"
 #include "runtime/SystemDate.h"
 

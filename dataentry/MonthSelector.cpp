@@ -5,13 +5,10 @@
 #include "dataentry/Conveniences.h"
 #include "dataentry/HelpPages.h"
 #include "dataentry/Program.h"
+#include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 
 namespace dataentry {
-
-std::int16_t GridColumn;
-std::int16_t GridRow;
-std::uint8_t SelectorKey;
 
 namespace {
 

@@ -13,8 +13,6 @@
 
 namespace dataentry {
 
-bool WindowFailed = false;
-
 void EndDataEntry() {
   popup::CloseWindow();
   SetBackground(0);

@@ -7,10 +7,6 @@ namespace dataentry {
 // The dynamic memory dataentry is built with; the window stack's saved areas are its only user.
 inline constexpr std::size_t kDynamicMemory = 10000;
 
-// The one window-open failure flag every window of the program passes to OpenWindow; nothing
-// tests it.
-extern bool WindowFailed;
-
 // The whole run. Returns after a normal end (exit code 0); other ends unwind through the
 // runtime's program end.
 void Program();

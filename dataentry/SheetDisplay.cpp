@@ -2,13 +2,10 @@
 
 #include "console/Console.h"
 #include "dataentry/Conveniences.h"
+#include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 
 namespace dataentry {
-
-std::int16_t CursorX;
-std::int16_t CursorY;
-bool QuitRequested;
 
 namespace {
 

@@ -1,20 +1,10 @@
 #pragma once
-// The sheet display: the twelve lines of the month sheet on the lower part of the main window,
-// and the editor state that the editor, the file manager and the swap pop-up share.
+// The sheet display: the twelve lines of the month sheet on the lower part of the main window.
 //
 // Layout, in the main window's text area: columns 1-2 the line number, column 3 "[", columns
 // 4..73 positions 1..70 of the entry, column 74 position 71 (the "]"). Line n stands on row
 // n + 10.
-#include <cstdint>
-
 namespace dataentry {
-
-// The editor's cursor: column 4..73 and row 11..22 between keys (column 74 just after a
-// character was typed in column 73).
-extern std::int16_t CursorX;
-extern std::int16_t CursorY;
-// Set by the file manager's "Quit QEL Data"; the editor's loop ends on it.
-extern bool QuitRequested;
 
 // Draws the twelve lines in white on blue. Clears QuitRequested and leaves CursorY at 12 (it
 // is the line counter); CursorX is unchanged.

@@ -5,8 +5,8 @@
 #include "console/Console.h"
 #include "console/LineInput.h"
 #include "dataentry/Conveniences.h"
-#include "dataentry/Program.h"
 #include "dataentry/SheetDisplay.h"
+#include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 

@@ -7,7 +7,7 @@
 #include "Harness.h"
 #include "console/Console.h"
 #include "console/Keys.h"
-#include "dataentry/SheetDisplay.h"
+#include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "console/Keys.h"
 #include "dataentry/EntryEditor.h"
 #include "dataentry/Program.h"
-#include "dataentry/SheetDisplay.h"
+#include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 #include "runtime/ProgramEnd.h"

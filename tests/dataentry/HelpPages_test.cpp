@@ -7,7 +7,7 @@
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/EntryEditor.h"
-#include "dataentry/SheetDisplay.h"
+#include "dataentry/Variables.h"
 #include "popup/WindowStack.h"
 #include "tests/support/Fixtures.h"
 

@@ -7,6 +7,7 @@
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/Program.h"
+#include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 #include "runtime/ProgramEnd.h"
 #include "tests/support/Fixtures.h"

@@ -5,6 +5,7 @@
 
 #include "Harness.h"
 #include "console/Console.h"
+#include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 
 namespace {

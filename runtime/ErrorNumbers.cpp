@@ -31,6 +31,8 @@ int ErrorNumber(int err, Io io, std::string_view path) {
     case EMFILE:
     case ENFILE:
       return kTooManyOpenFiles;
+    case ENOMEM:
+      return kNotEnoughMemory;
     case EACCES:
     case EPERM:
     case EISDIR:

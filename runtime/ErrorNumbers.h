@@ -1,7 +1,7 @@
 #pragma once
 // Run-time error numbers from the operating system's error of a failed call, in the numbering the
 // programs report: 2 file not found, 3 path not found, 4 too many open files, 5 access denied,
-// 101 disk full, 150 and up for disk errors.
+// 8 not enough memory, 101 disk full, 150 and up for disk errors.
 #include <string_view>
 
 namespace runtime {
@@ -13,6 +13,7 @@ inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
+inline constexpr int kNotEnoughMemory = 8;
 inline constexpr int kDiskFull = 101;
 inline constexpr int kWriteProtected = 150;
 inline constexpr int kDriveNotReady = 152;

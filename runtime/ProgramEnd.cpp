@@ -3,13 +3,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string_view>
+
+#include "runtime/ErrorNumbers.h"
 
 namespace runtime {
 namespace {
 
 GiveBackFn giveBack = nullptr;
+
+// The report line in `line`, without taking memory.
+std::string_view FormatReport(char (&line)[40], int number, Place where) {
+  const int length =
+      std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", number % 1000,
+                    static_cast<unsigned>(where.module), static_cast<unsigned>(where.line));
+  return std::string_view(line, static_cast<std::size_t>(length));
+}
 
 void GiveBackOnce() {
   GiveBackFn fn = giveBack;
@@ -17,6 +31,55 @@ void GiveBackOnce() {
   if (fn != nullptr) fn();
 }
 
+// The end steps after Run: standard input and output are closed for the program (what it wrote
+// is flushed, the streams are done with), then the report goes byte by byte to the operating
+// system's standard output handle itself, which stays open for it: no new descriptor is needed,
+// so the report gets out even when none is free.
+void CloseAndReport(std::string_view report) {
+  std::fflush(stdout);
+  std::fclose(stdin);
+  // A reader that has gone (a pager quit early) makes the write fail, never ends the process
+  // by a signal: the exit code stays the error number.
+  std::signal(SIGPIPE, SIG_IGN);
+  for (char c : report) {
+    ssize_t n;
+    while ((n = ::write(STDOUT_FILENO, &c, 1)) < 0 && errno == EINTR) {
+    }
+    if (n < 0) break;
+  }
+  std::fclose(stdout);
+}
+
+// Memory ran out where no exception can carry the end (there may be no memory left to throw
+// one): the end steps run from here.
+[[noreturn]] void EndOutOfMemory() {
+  GiveBackOnce();
+  char line[40];
+  CloseAndReport(FormatReport(line, kNotEnoughMemory, {modules::kProgramEnd, 1}));
+  _exit(kNotEnoughMemory);
+}
+
+void OnTerminate() {
+  // No exception active: a throw found no memory for itself.
+  if (!std::current_exception()) EndOutOfMemory();
+  GiveBackOnce();
+  std::abort();
+}
+
+}  // namespace
+
+void EndOnMemoryExhaustion() {
+  std::set_new_handler(&EndOutOfMemory);
+  std::set_terminate(&OnTerminate);
+}
+
+namespace {
+// Installed before the program's other constructors run, so that memory running out while
+// they build their tables is covered too.
+struct InstallAtStart {
+  InstallAtStart() { EndOnMemoryExhaustion(); }
+};
+__attribute__((init_priority(101))) InstallAtStart installAtStart;
 }  // namespace
 
 void OnGiveBack(GiveBackFn fn) {
@@ -29,9 +92,7 @@ void Halt(int exitCode) {
 
 std::string ErrorReport(int number, Place where) {
   char line[40];
-  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", number % 1000,
-                static_cast<unsigned>(where.module), static_cast<unsigned>(where.line));
-  return line;
+  return std::string(FormatReport(line, number, where));
 }
 
 void RunError(int number, Place where) {
@@ -44,6 +105,9 @@ Outcome Run(void (*body)()) {
     body();
   } catch (const EndRequest& end) {
     outcome = Outcome{end.exitCode & 0xFF, end.report};
+  } catch (const std::bad_alloc&) {
+    // Memory ran out (a low address-space limit): a run-time error like any failed call.
+    outcome = Outcome{kNotEnoughMemory, ErrorReport(kNotEnoughMemory, {modules::kProgramEnd, 1})};
   }
   // The console gives back what it took, whichever way the program ended.
   GiveBackOnce();
@@ -51,20 +115,9 @@ Outcome Run(void (*body)()) {
 }
 
 int Main(void (*body)()) {
+  EndOnMemoryExhaustion();
   Outcome outcome = Run(body);
-  // Standard input and output are closed; the report goes byte by byte to the operating
-  // system's standard output handle, kept for it, after the terminal has been given back.
-  std::cout.flush();
-  const int report = ::dup(STDOUT_FILENO);
-  std::fclose(stdin);
-  std::fclose(stdout);
-  if (report >= 0) {
-    for (char c : outcome.report) {
-      while (::write(report, &c, 1) < 0 && errno == EINTR) {
-      }
-    }
-    ::close(report);
-  }
+  CloseAndReport(outcome.report);
   return outcome.exitCode;
 }
 

@@ -42,6 +42,11 @@ Outcome Run(void (*body)());
 // by byte to standard output, return the exit code for main to return.
 int Main(void (*body)());
 
+// From now on memory running out anywhere (a low address-space limit), even before Run, ends
+// the program as run-time error 8 with the give-back and the report, never in an abort. It is
+// in force before the program's own constructors run, and Main installs it again.
+void EndOnMemoryExhaustion();
+
 // The thrown form of an end request; only Run catches it.
 struct EndRequest {
   int exitCode;

@@ -19,12 +19,13 @@ TEST(ErrorNumber, FollowsTheTable) {
     int read;
     int write;
   } cases[] = {
-      {ENOENT, 2, 2},     {ENOTDIR, 3, 3},       {ENAMETOOLONG, 3, 3}, {ELOOP, 3, 3},
-      {EMFILE, 4, 4},     {ENFILE, 4, 4},        {EACCES, 5, 5},       {EPERM, 5, 5},
-      {EISDIR, 5, 5},     {ETXTBSY, 5, 5},       {EBUSY, 5, 5},        {ENOSPC, 101, 101},
-      {EDQUOT, 101, 101}, {EFBIG, 101, 101},     {EROFS, 150, 150},    {ENXIO, 152, 152},
-      {ENODEV, 152, 152}, {ENOMEDIUM, 152, 152}, {ESTALE, 152, 152},   {EIO, 161, 160},
-      {EINVAL, 162, 162}, {EXDEV, 162, 162},     {EAGAIN, 162, 162},   {EOVERFLOW, 162, 162},
+      {ENOENT, 2, 2},        {ENOTDIR, 3, 3},    {ENAMETOOLONG, 3, 3},  {ELOOP, 3, 3},
+      {EMFILE, 4, 4},        {ENFILE, 4, 4},     {ENOMEM, 8, 8},        {EACCES, 5, 5},
+      {EPERM, 5, 5},         {EISDIR, 5, 5},     {ETXTBSY, 5, 5},       {EBUSY, 5, 5},
+      {ENOSPC, 101, 101},    {EDQUOT, 101, 101}, {EFBIG, 101, 101},     {EROFS, 150, 150},
+      {ENXIO, 152, 152},     {ENODEV, 152, 152}, {ENOMEDIUM, 152, 152}, {ESTALE, 152, 152},
+      {EIO, 161, 160},       {EINVAL, 162, 162}, {EXDEV, 162, 162},     {EAGAIN, 162, 162},
+      {EOVERFLOW, 162, 162},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);

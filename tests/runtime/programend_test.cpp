@@ -1,10 +1,14 @@
 // Program end: exit codes, the run-time error report, and the give-back that every end runs.
 #include "runtime/ProgramEnd.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <new>
 #include <string>
 
 namespace {
@@ -41,6 +45,8 @@ TEST(ProgramEnd, EveryEndGivesBackAndKeepsTheLowEightBits) {
          runtime::RunError(101, {0x30, 0x10});
        },
        101, "Runtime error 101 at 0030:0010.\r\n"},
+      // Memory running out is a run-time error like a failed call, not an abort.
+      {[] { throw std::bad_alloc(); }, 8, "Runtime error 008 at 0001:0001.\r\n"},
   };
   for (const Case& c : cases) {
     giveBacks = 0;
@@ -75,6 +81,83 @@ TEST(ProgramEnd, MainWritesTheReportAfterGivingBack) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 5);
   EXPECT_EQ(written, "[given back]Runtime error 005 at 0002:001F.\r\n");
+}
+
+// Runs Main with a body ending in run-time error 4 in a child whose standard output is the pipe
+// `out`, after `prepare`; gives the child's wait status.
+int EndInChild(int out[2], void (*prepare)()) {
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    prepare();
+    _exit(runtime::Main([] { runtime::RunError(4, {0x30, 0x2A}); }));
+  }
+  close(out[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+std::string ReadAll(int fd) {
+  std::string written;
+  char buffer[256];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) written.append(buffer, n);
+  close(fd);
+  return written;
+}
+
+char* volatile keptBlock = nullptr;  // so that the allocation cannot be left out
+
+TEST(ProgramEnd, MemoryRunningOutIsARunTimeErrorWithTheGiveBack) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    runtime::OnGiveBack([] { (void)!write(STDOUT_FILENO, "[given back]", 12); });
+    _exit(runtime::Main([] {
+      // More than the address space holds (64 TiB).
+      volatile std::size_t huge = std::size_t{1} << 46;
+      keptBlock = new char[huge];
+      runtime::Halt(0);
+    }));
+  }
+  close(out[1]);
+  const std::string written = ReadAll(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 8);
+  EXPECT_EQ(written, "[given back]Runtime error 008 at 0001:0001.\r\n");
+}
+
+TEST(ProgramEnd, TheReportGetsOutWithNoFreeFileDescriptor) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const int status = EndInChild(out, [] {
+    int lowestFree = 0;
+    while (fcntl(lowestFree, F_GETFD) != -1) ++lowestFree;
+    const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+    setrlimit(RLIMIT_NOFILE, &limit);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 4);
+  EXPECT_EQ(ReadAll(out[0]), "Runtime error 004 at 0030:002A.\r\n");
+}
+
+TEST(ProgramEnd, AClosedPipeOnStandardOutputKeepsTheExitCode) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  close(out[0]);  // nobody reads: writing the report meets a closed pipe
+  int unused[2] = {-1, out[1]};
+  const int status = EndInChild(unused, [] { signal(SIGPIPE, SIG_DFL); });
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 4);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ std::vector<console::terminal::Frame> ScriptFrames(const std::vector<std::string
   Capture* c = front.get();
   for (const auto& k : before) c->Pause(10).Keys(k);
   for (const auto& k : measured) c->Pause(10).Keys(k);
-  console::UseBackend(std::move(front));
+  console::UseFrontEnd(std::move(front));
   try {
     runtime::Run(dataentry::Program);
   } catch (const console::headless::ScriptExhausted&) {

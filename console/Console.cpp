@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "console/Backend.h"
+#include "console/FrontEnd.h"
 #include "console/Internal.h"
 #include "runtime/ProgramEnd.h"
 
@@ -77,9 +77,9 @@ void Put(std::uint8_t ch) {
 }
 
 void GiveBackConsole() {
-  if (Backend* backend = ActiveBackend()) {
-    backend->StopTone();
-    backend->GiveBack();
+  if (FrontEnd* frontEnd = ActiveFrontEnd()) {
+    frontEnd->StopTone();
+    frontEnd->GiveBack();
   }
 }
 
@@ -93,8 +93,8 @@ int CursorScreenRow() {
 }
 
 void StartConsole() {
-  Backend* backend = ActiveBackend();
-  SetVideoMode(backend != nullptr && !backend->HasColours() ? kMonoText : kColourText);
+  FrontEnd* frontEnd = ActiveFrontEnd();
+  SetVideoMode(frontEnd != nullptr && !frontEnd->HasColours() ? kMonoText : kColourText);
   // The screen as the program finds it: blanks in light grey on black, the cursor at the top left.
   for (std::size_t i = 0; i < kScreenBytes; i += 2) {
     ScreenMemory()[i] = ' ';

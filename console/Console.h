@@ -14,7 +14,7 @@ extern std::uint8_t TextAttr;
 
 // Start-up: a text mode stays (mode 3, or 7 when the display has no colours), the text window
 // is the whole screen, TextAttr is the attribute of the cell under the cursor without the blink
-// bit. The front end must be installed first (UseBackend).
+// bit. The front end must be installed first (UseFrontEnd).
 void StartConsole();
 
 // The text window, 1-based whole-screen coordinates; ignored unless 1 <= x1 <= x2 <= 80 and

@@ -3,25 +3,25 @@
 #include <deque>
 #include <memory>
 
-#include "console/Backend.h"
 #include "console/Console.h"
+#include "console/FrontEnd.h"
 #include "console/Internal.h"
 #include "runtime/ProgramEnd.h"
 
 namespace console {
 namespace {
 
-std::unique_ptr<Backend> backend;
+std::unique_ptr<FrontEnd> frontEnd;
 std::deque<std::uint8_t> keyBuffer;
 volatile std::sig_atomic_t breakPending = 0;
 
 }  // namespace
 
-void UseBackend(std::unique_ptr<Backend> b) {
-  backend = std::move(b);
+void UseFrontEnd(std::unique_ptr<FrontEnd> b) {
+  frontEnd = std::move(b);
 }
-Backend* ActiveBackend() {
-  return backend.get();
+FrontEnd* ActiveFrontEnd() {
+  return frontEnd.get();
 }
 
 void PushKey(std::uint8_t byte) {
@@ -51,8 +51,8 @@ void CheckBreak() {
 std::uint8_t ReadKey() {
   CheckBreak();
   while (keyBuffer.empty()) {
-    backend->Show();
-    backend->WaitForInput(-1);
+    frontEnd->Show();
+    frontEnd->WaitForInput(-1);
     CheckBreak();
   }
   std::uint8_t byte = keyBuffer.front();
@@ -64,23 +64,23 @@ bool KeyPressed() {
   // A Ctrl-Break counts as a key, as it did in the PC's keyboard buffer: the ReadKey that
   // follows acts on it.
   if (!keyBuffer.empty() || breakPending != 0) return true;
-  backend->Show();
-  backend->WaitForInput(kKeyPollWaitMs);
+  frontEnd->Show();
+  frontEnd->WaitForInput(kKeyPollWaitMs);
   return !keyBuffer.empty() || breakPending != 0;
 }
 
 void Sound(int hz) {
   if (hz <= 18) return;
-  backend->StartTone(hz);
+  frontEnd->StartTone(hz);
 }
 
 void NoSound() {
-  backend->StopTone();
+  frontEnd->StopTone();
 }
 
 void Delay(int ms) {
-  backend->Show();
-  if (ms > 0) backend->Sleep(ms);
+  frontEnd->Show();
+  if (ms > 0) frontEnd->Sleep(ms);
 }
 
 }  // namespace console

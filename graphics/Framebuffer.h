@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "console/Backend.h"
+#include "console/FrontEnd.h"
 
 namespace graphics {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <optional>
 
-#include "console/Backend.h"
 #include "console/Console.h"
+#include "console/FrontEnd.h"
 #include "console/ScreenMemory.h"
 #include "graphics/Framebuffer.h"
 #include "graphics/ImageCheck.h"
@@ -68,9 +68,9 @@ void RequireActive() {
 
 // The framebuffer has changed: the display shows it again at its next wait.
 void PictureChanged() {
-  if (console::Backend* backend = console::ActiveBackend()) {
+  if (console::FrontEnd* frontEnd = console::ActiveFrontEnd()) {
     const console::Picture picture = CurrentPicture();
-    backend->SetPicture(&picture);
+    frontEnd->SetPicture(&picture);
   }
 }
 
@@ -319,7 +319,7 @@ void LeaveGraphics() {
   textLogUsed = 0;
   active = false;
   console::SetVideoMode(savedVideoMode);
-  if (console::Backend* backend = console::ActiveBackend()) backend->SetPicture(nullptr);
+  if (console::FrontEnd* frontEnd = console::ActiveFrontEnd()) frontEnd->SetPicture(nullptr);
 }
 
 bool GraphicsActive() {

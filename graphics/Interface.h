@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Backend.h"
+#include "console/FrontEnd.h"
 
 namespace graphics {
 

@@ -127,9 +127,9 @@ void Headless::Sleep(int ms) {
 }
 
 Headless& InstallHeadless(bool colours) {
-  auto backend = std::make_unique<Headless>(colours);
-  Headless& headless = *backend;
-  UseBackend(std::move(backend));
+  auto frontEnd = std::make_unique<Headless>(colours);
+  Headless& headless = *frontEnd;
+  UseFrontEnd(std::move(frontEnd));
   return headless;
 }
 

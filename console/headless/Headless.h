@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Backend.h"
+#include "console/FrontEnd.h"
 
 namespace console::headless {
 
@@ -26,7 +26,7 @@ struct Tone {
   std::uint64_t lengthMs;
 };
 
-class Headless : public Backend {
+class Headless : public FrontEnd {
  public:
   explicit Headless(bool colours = true);
 
@@ -49,7 +49,7 @@ class Headless : public Backend {
   // The picture the graphics layer handed over last, or nullptr while the text screen shows.
   const console::Picture* Picture() const { return picture_ ? &*picture_ : nullptr; }
 
-  // Backend
+  // FrontEnd
   bool HasColours() override { return colours_; }
   void Show() override;
   void WaitForInput(int timeoutMs) override;

@@ -22,8 +22,8 @@
 #include <optional>
 #include <string>
 
-#include "console/Backend.h"
 #include "console/Console.h"
+#include "console/FrontEnd.h"
 #include "console/ScreenMemory.h"
 #include "console/terminal/KeyDecoder.h"
 #include "console/terminal/Probe.h"
@@ -123,9 +123,9 @@ constexpr int kForegroundLookMs = 200;
 // belongs to the same burst.
 constexpr long long kBurstGapMs = 100;
 
-class TerminalBackend : public Backend {
+class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalBackend() {
+  TerminalFrontEnd() {
     const char* term = std::getenv("TERM");
     const char* colorterm = std::getenv("COLORTERM");
     const TermInfoColours info = LookUpColours(term);
@@ -620,12 +620,12 @@ bool Attach() {
   wakeRead = pipeFds[0];
   wakeWrite = pipeFds[1];
   epollFd = ep;
-  UseBackend(std::make_unique<TerminalBackend>());
+  UseFrontEnd(std::make_unique<TerminalFrontEnd>());
   return true;
 }
 
 pictures::DisplayInfo DescribeDisplay() {
-  auto* terminal = dynamic_cast<TerminalBackend*>(ActiveBackend());
+  auto* terminal = dynamic_cast<TerminalFrontEnd*>(ActiveFrontEnd());
   return terminal != nullptr ? terminal->Display() : pictures::DisplayInfo{};
 }
 

@@ -7,7 +7,7 @@
 namespace console::terminal {
 
 // Opens the controlling terminal (standard input and output may be redirected) and installs
-// the terminal front end with console::UseBackend. With no terminal at all, writes a one-line
+// the terminal front end with console::UseFrontEnd. With no terminal at all, writes a one-line
 // message to standard error and returns false.
 bool Attach();
 

@@ -18,9 +18,9 @@ void RecordingHeadless::Sleep(int ms) {
 }
 
 void DataentryTest::SetUp() {
-  auto backend = std::make_unique<RecordingHeadless>();
-  h = backend.get();
-  console::UseBackend(std::move(backend));
+  auto frontEnd = std::make_unique<RecordingHeadless>();
+  h = frontEnd.get();
+  console::UseFrontEnd(std::move(frontEnd));
   runtime::SetDateForTests(runtime::Date{1991, 3, 3, 0});
   dir = std::make_unique<testsupport::TempDir>();
 }

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/Backend.h"
 #include "console/Console.h"
+#include "console/FrontEnd.h"
 #include "console/terminal/Probe.h"
 #include "console/terminal/Terminal.h"
 #include "runtime/ProgramEnd.h"
@@ -96,9 +96,9 @@ void Body() {
       runtime::RunError(5, QEL_PLACE);
     } else if (key == 'p') {
       const console::Picture picture = TestPicture();
-      console::ActiveBackend()->SetPicture(&picture);
+      console::ActiveFrontEnd()->SetPicture(&picture);
       console::ReadKey();
-      console::ActiveBackend()->SetPicture(nullptr);
+      console::ActiveFrontEnd()->SetPicture(nullptr);
       console::WriteText("TEXT ");
     } else {
       std::string echo = std::to_string(key);

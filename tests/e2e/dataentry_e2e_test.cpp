@@ -66,7 +66,7 @@ Expected HeadlessFirstScreen(bool colours) {
   Expected e;
   auto front = std::make_unique<FirstShow>(colours, e);
   front->Key(keys::kEsc);
-  console::UseBackend(std::move(front));
+  console::UseFrontEnd(std::move(front));
   runtime::Run(dataentry::Program);
   return e;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/Backend.h"
+#include "console/FrontEnd.h"
 #include "console/terminal/pictures/Display.h"
 
 namespace console::terminal::pictures {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/Backend.h"
+#include "console/FrontEnd.h"
 #include "console/terminal/pictures/Display.h"
 
 namespace console::terminal::pictures {

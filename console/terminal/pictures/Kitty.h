@@ -3,7 +3,7 @@
 // chunks and placed at the top-left corner, scaled by the terminal to fit the window.
 #include <string>
 
-#include "console/Backend.h"
+#include "console/FrontEnd.h"
 #include "console/terminal/pictures/Display.h"
 
 namespace console::terminal::pictures {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/Backend.h"
+#include "console/FrontEnd.h"
 #include "console/terminal/pictures/Display.h"
 
 namespace console::terminal::pictures {

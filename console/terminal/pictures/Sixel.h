@@ -3,7 +3,7 @@
 // colour of a band as one line of sixel characters with runs of four or more written as counts.
 #include <string>
 
-#include "console/Backend.h"
+#include "console/FrontEnd.h"
 #include "console/terminal/pictures/Display.h"
 
 namespace console::terminal::pictures {

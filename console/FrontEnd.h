@@ -46,9 +46,9 @@ struct Picture {
   IndexedImage Image() const { return {width, height, pixels}; }
 };
 
-class Backend {
+class FrontEnd {
  public:
-  virtual ~Backend() = default;
+  virtual ~FrontEnd() = default;
 
   // True when the display shows colours (video mode 3); false for monochrome (mode 7).
   virtual bool HasColours() = 0;
@@ -79,9 +79,9 @@ class Backend {
 };
 
 // Installs the front end that StartConsole and everything after it uses. The console owns it.
-void UseBackend(std::unique_ptr<Backend> backend);
-// The installed front end (nullptr before UseBackend).
-Backend* ActiveBackend();
+void UseFrontEnd(std::unique_ptr<FrontEnd> frontEnd);
+// The installed front end (nullptr before UseFrontEnd).
+FrontEnd* ActiveFrontEnd();
 
 // For front ends: a key byte arrives in the keyboard buffer (an extended key is 0 and its scan
 // code, pushed as two bytes).

@@ -47,14 +47,16 @@ std::vector<std::uint8_t> ReadGzip(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[16384];
   int got;
-  while ((got = gzread(file, chunk, sizeof chunk)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  while ((got = gzread(file, chunk, sizeof chunk)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
   gzclose(file);
   if (got < 0) throw std::runtime_error("cannot read " + path);
   return bytes;
 }
 
 std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 | static_cast<std::uint32_t>(b.at(at + 3)) << 24;
+  return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 |
+         static_cast<std::uint32_t>(b.at(at + 3)) << 24;
 }
 
 // A PSF font (version 1 or 2, 8 pixels wide) with its table of code points.
@@ -88,8 +90,10 @@ Font ReadPsf(const std::string& path) {
     if (!version2) {
       const char32_t c = b[i] | b[i + 1] << 8;
       i += 2;
-      if (c == 0xFFFF) ++glyph;
-      else if (c != 0xFFFE) font.glyphOf.emplace(c, glyph);
+      if (c == 0xFFFF)
+        ++glyph;
+      else if (c != 0xFFFE)
+        font.glyphOf.emplace(c, glyph);
       continue;
     }
     const std::uint8_t lead = b[i];
@@ -121,8 +125,10 @@ std::vector<std::uint8_t> DrawScreen(const Font& font) {
       const char32_t code = ch == 0 ? U' ' : console::Cp437Glyph(ch);
       const auto found = font.glyphOf.find(code);
       if (found == font.glyphOf.end())
-        throw std::runtime_error("the font has no glyph for code page 437 byte " + std::to_string(ch));
-      const std::uint8_t* glyph = &font.glyphs[static_cast<std::size_t>(found->second) * font.height];
+        throw std::runtime_error("the font has no glyph for code page 437 byte " +
+                                 std::to_string(ch));
+      const std::uint8_t* glyph =
+          &font.glyphs[static_cast<std::size_t>(found->second) * font.height];
       const bool cursorHere =
           column == console::headless::CursorColumn() && row == console::headless::CursorRow();
       for (int y = 0; y < font.height; ++y) {
@@ -131,8 +137,8 @@ std::vector<std::uint8_t> DrawScreen(const Font& font) {
         for (int x = 0; x < 8; ++x) {
           const bool on = (bits & (0x80 >> x)) != 0;
           // Bit 7 of the attribute blinks; the picture shows the text as it stands.
-          pixels[static_cast<std::size_t>((row - 1) * font.height + y) * width + (column - 1) * 8 + x] =
-              on ? attr & 15 : (attr >> 4) & 7;
+          pixels[static_cast<std::size_t>((row - 1) * font.height + y) * width + (column - 1) * 8 +
+                 x] = on ? attr & 15 : (attr >> 4) & 7;
         }
       }
     }
@@ -140,7 +146,8 @@ std::vector<std::uint8_t> DrawScreen(const Font& font) {
   return pixels;
 }
 
-void Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels) {
+void Write(const std::string& path, int width, int height,
+           const std::vector<std::uint8_t>& pixels) {
   graphics::IndexedImage image;
   image.width = width;
   image.height = height;

@@ -66,7 +66,7 @@ void Sound(int hz);
 void NoSound();
 void Delay(int ms);
 
-// Reads one line as the PC's line input does (see LineInput.h).
+// Line input (ReadLine) is in LineInput.h.
 
 // Ctrl-Break. Safe to call from a signal handler: the break acts at the next ReadKey, line
 // input or output, where the keyboard buffer is emptied, "^C" and CR LF are written at the

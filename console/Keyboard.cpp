@@ -61,8 +61,8 @@ std::uint8_t ReadKey() {
 }
 
 bool KeyPressed() {
-  // A Ctrl-Break counts as a key, as it did in the PC's keyboard buffer: the ReadKey that
-  // follows acts on it.
+  // A pending Ctrl-Break counts as a key, so that a loop polling KeyPressed reads it: the
+  // ReadKey that follows acts on it.
   if (!keyBuffer.empty() || breakPending != 0) return true;
   frontEnd->Show();
   frontEnd->WaitForInput(kKeyPollWaitMs);

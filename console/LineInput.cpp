@@ -1,4 +1,4 @@
-// Line input with echo, as the PC's console read a line of text.
+// Line input: one line of text into the line buffer, echoed as it is typed.
 #include "console/LineInput.h"
 
 #include "console/Console.h"

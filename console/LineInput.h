@@ -1,5 +1,6 @@
 #pragma once
-// Line input as the PC's console gives it: one line into a 128-byte buffer, with echo.
+// Line input: one line into a 128-byte buffer, echoed as it is typed, with keys that erase
+// and recall characters.
 #include <cstdint>
 
 namespace console {

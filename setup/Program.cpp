@@ -10,7 +10,7 @@ namespace setup {
 
 void Program() {
   runtime::InitArena(kArenaBudget);
-  AdapterCode = 0;  // as a fresh process finds it
+  AdapterCode = 0;  // the answer when the user leaves with Esc
   console::StartConsole();
   graphics::MakeGraphicsReady();
   RegisterDrivers();

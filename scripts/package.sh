@@ -59,6 +59,9 @@ lintian --fail-on error --info "$deb"
 echo "== manual pages"
 for page in "$root"/docs/man/*.1; do
   mandoc -Tlint -Wwarning "$page"
+  # As man shows it on an 80-column terminal: tables must fit.
+  warnings="$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
+  [[ -z "$warnings" ]] || fail "$(basename "$page"): $warnings"
 done
 
 unpacked="$(mktemp -d)"

@@ -6,13 +6,9 @@
 # qel-dataentry and qel-setup, since "setup" is far too general a command name.
 include(GNUInstallDirs)
 
-if(TARGET dataentry)
-  install(PROGRAMS $<TARGET_FILE:dataentry> DESTINATION ${CMAKE_INSTALL_BINDIR}
-          RENAME qel-dataentry)
-endif()
-if(TARGET setup)
-  install(PROGRAMS $<TARGET_FILE:setup> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME qel-setup)
-endif()
+install(PROGRAMS $<TARGET_FILE:dataentry> DESTINATION ${CMAKE_INSTALL_BINDIR}
+        RENAME qel-dataentry)
+install(PROGRAMS $<TARGET_FILE:setup> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME qel-setup)
 
 # `cmake --install --strip` and CPack's CPACK_STRIP_FILES strip what install(TARGETS) installs;
 # the renamed programs are stripped here the way Debian strips executables.

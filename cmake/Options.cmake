@@ -1,5 +1,10 @@
-# Warnings are errors on every target of ours, with g++ and clang alike.
-add_compile_options(-Wall -Wextra -Werror)
+# Warnings on every target of ours, with g++ and clang alike. They are errors where we know the
+# compiler (scripts/build.sh turns QEL_WERROR on for development and CI builds); a plain cmake
+# build with a newer compiler still builds when that compiler warns of something new.
+add_compile_options(-Wall -Wextra)
+if(QEL_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(QEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined

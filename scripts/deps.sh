@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (scripts/packages.txt), when some
-# are missing: with apt-get when run as root, else it names them and stops.
+# Installs the Debian packages of the lists named (run, test, ci: scripts/packages-<name>.txt;
+# run alone when none is named), when some are missing: with apt-get when run as root, else it
+# names them and stops.
+#   deps.sh run test ci
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+lists=("$@")
+[[ ${#lists[@]} -eq 0 ]] && lists=(run)
 missing=()
-while read -r pkg; do
-  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-  status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"
-  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
-done < "$here/packages.txt"
+for list in "${lists[@]}"; do
+  file="$here/packages-$list.txt"
+  [[ -f "$file" ]] || { echo "deps.sh: no package list $file" >&2; exit 2; }
+  while read -r pkg; do
+    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+    status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"
+    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+  done < "$file"
+done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 if [[ "$(id -u)" -eq 0 ]]; then
   echo "Installing: ${missing[*]}" >&2

@@ -13,7 +13,9 @@ build="${QEL_PACKAGE_DIR:-$root/build-package}"
 check=false
 [[ "${1:-}" == "--check" ]] && check=true
 
-bash "$root/scripts/deps.sh"
+lists=(run ci)
+$check && lists+=(test)
+bash "$root/scripts/deps.sh" "${lists[@]}"
 
 # Debian's flags for packaged programs (fortified functions, stack protector, full RELRO, bind
 # now), on top of the Release build's -O3.

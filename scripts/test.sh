@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with the tests and runs the whole suite.
+# Builds everything with the tests, optimised (the Release build of scripts/build.sh), and runs
+# the whole suite.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QEL_BUILD_DIR:-$root/build}"

@@ -110,7 +110,21 @@ std::string ReadAll(int fd) {
 
 char* volatile keptBlock = nullptr;  // so that the allocation cannot be left out
 
+// The address sanitizer ends the program on a new it cannot serve instead of throwing
+// std::bad_alloc, so the test runs only in the builds without it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QEL_ADDRESS_SANITIZER 1
+#endif
+
 TEST(ProgramEnd, MemoryRunningOutIsARunTimeErrorWithTheGiveBack) {
+#ifdef QEL_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer does not throw std::bad_alloc";
+#endif
   int out[2];
   ASSERT_EQ(pipe(out), 0);
   const pid_t child = fork();

@@ -19,11 +19,13 @@ function(qel_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# qel_test(name sources... LIBS libs...): one GoogleTest executable registered with CTest.
+# qel_test(name sources... LIBS libs...): one GoogleTest executable registered with CTest. A
+# table's rows are named by their INSTANTIATE_TEST_SUITE_P's name generator; CTest shows that name
+# alone, without the printed parameter.
 function(qel_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "QEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -281,7 +281,8 @@ const Case kCases[] = {
     {"modifyOtherKeys Ctrl+A", "\x1b[27;5;97~", K({keys::kCtrlA})},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Decode, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, Decode, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return RowName(info.param.what); });
 
 struct Pending {
   const char* what;
@@ -316,7 +317,8 @@ const Pending kPending[] = {
     {"Alt+] or an answer's start", "a\x1b]", K({'a'}), 1, kEscTimeoutMs},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Unfinished, ::testing::ValuesIn(kPending));
+INSTANTIATE_TEST_SUITE_P(Table, Unfinished, ::testing::ValuesIn(kPending),
+                         [](const auto& info) { return RowName(info.param.what); });
 
 // While the terminal owes an answer to a query, quiet does not decide what starts with Esc: an
 // answer split across reads (Esc, then the rest a little later) is still an answer.
@@ -352,7 +354,8 @@ const Owed kOwed[] = {
     {"a broken character is still dropped", "\xc3", "", 1, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, AnswerOwed, ::testing::ValuesIn(kOwed));
+INSTANTIATE_TEST_SUITE_P(Table, AnswerOwed, ::testing::ValuesIn(kOwed),
+                         [](const auto& info) { return RowName(info.param.what); });
 
 // Keys arriving one byte at a time, each byte at once after the last: the same keys come out as
 // from the whole input at once, and nothing waits for the Esc timeout but a lone Esc.

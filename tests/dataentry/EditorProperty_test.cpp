@@ -167,6 +167,7 @@ TEST_P(EditorProperty, RandomKeysKeepTheSheetsInvariants) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EditorProperty, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Seeds, EditorProperty, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace

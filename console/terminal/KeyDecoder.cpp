@@ -63,7 +63,6 @@ struct Step {
 // The control byte typed as itself, or what it means to the program.
 KeyEvent AsciiKey(std::uint8_t b) {
   if (b == keys::kCtrlC) return {KeyEvent::kBreak, {}};
-  if (b == keys::kCtrlZ) return {KeyEvent::kSuspend, {}};
   if (b == 0) return Extended(keys::kCtrlAt);  // the NUL byte, typed as Ctrl-@
   if (b == keys::kRubout) return Key(keys::kBackspace);
   return Key(b);
@@ -136,7 +135,7 @@ std::optional<KeyEvent> TildeKeyOf(int number, int modifiers) {
 std::vector<KeyEvent> ModifiedCharacter(int code, int modifiers) {
   switch (code) {
     case keys::kEsc:
-      return {Key(keys::kEsc)};
+      return {HasAlt(modifiers) ? Extended(keys::kAltEsc) : Key(keys::kEsc)};
     case keys::kEnter:
       return {HasAlt(modifiers) ? Extended(keys::kAltEnter) : Key(keys::kEnter)};
     case keys::kTab:
@@ -147,6 +146,13 @@ std::vector<KeyEvent> ModifiedCharacter(int code, int modifiers) {
       return {HasAlt(modifiers) ? Extended(keys::kAltBackspace) : Key(keys::kBackspace)};
     default:
       break;
+  }
+  for (const KittyKeypadCharacter& row : kKittyKeypadCharacters) {
+    if (row.code == code)
+      return ModifiedCharacter(static_cast<std::uint8_t>(row.character), modifiers);
+  }
+  for (const KittyKeypadKey& row : kKittyKeypadKeys) {
+    if (row.code == code) return {NamedKey(row.key, modifiers)};
   }
   if (code < 0 || code > 0x10FFFF || (code >= 0xE000 && code <= 0xF8FF)) return {};
   if (HasAlt(modifiers)) {
@@ -181,7 +187,7 @@ int TildeFinalModifiers(char final) {
   return -1;
 }
 
-std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw) {
+std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKeys terminal) {
   const KeyEvent reply{KeyEvent::kReply, std::string(raw)};
   // Answers to queries: device attributes, mode reports, the keyboard protocol's flags.
   if (s.leader == '?' || s.leader == '>' || s.leader == '=') return {reply};
@@ -192,6 +198,9 @@ std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw) {
   const int mods = Modifiers(s, 1);
   if (s.final == 'R' && !(s.params.size() <= 1 || (s.params.size() == 2 && s.params[0] == 1))) {
     return {reply};  // F3 with modifiers is CSI 1 ; m R; anything else is a cursor position report
+  }
+  if (terminal.csiPIsDelete && s.final == 'P' && s.params.empty()) {
+    return {NamedKey(Named::kDel, 0)};
   }
   if (auto key = LetterKeyOf(s.final, mods, kShiftBit)) return {*key};
   if (s.final == 'Z') return {Extended(keys::kShiftTab)};
@@ -278,7 +287,7 @@ Step DecodeString(std::string_view in, bool quiet) {
   return quiet ? typed : Step::More(kEscTimeoutMs);
 }
 
-Step DecodeEscape(std::string_view in, int quietMs) {
+Step DecodeEscape(std::string_view in, int quietMs, TerminalKeys terminal) {
   const bool quiet = quietMs >= kEscTimeoutMs;
   if (in.size() == 1) return quiet ? Step::Done(1, Key(keys::kEsc)) : Step::More(kEscTimeoutMs);
   const auto next = static_cast<std::uint8_t>(in[1]);
@@ -299,7 +308,7 @@ Step DecodeEscape(std::string_view in, int quietMs) {
       if (end == 0) return quiet ? Step::Done(in.size()) : Step::More(kEscTimeoutMs);
       if (end < 0) return Step::Done(static_cast<std::size_t>(-end));
       Step step = Step::Done(static_cast<std::size_t>(end));
-      step.events = CsiKey(s, in.substr(0, static_cast<std::size_t>(end)));
+      step.events = CsiKey(s, in.substr(0, static_cast<std::size_t>(end)), terminal);
       return step;
     }
     case 'O': {
@@ -321,7 +330,11 @@ Step DecodeEscape(std::string_view in, int quietMs) {
     case 'X':
       return DecodeString(in, quiet);
     case kEscByte:
-      return Step::Done(1, Key(keys::kEsc));  // Esc typed twice; the second starts anew
+      // Esc and Esc alone is Alt+Esc; Esc before a sequence is Esc, and the sequence a key.
+      if (in.size() == 2) {
+        return quiet ? Step::Done(2, Extended(keys::kAltEsc)) : Step::More(kEscTimeoutMs);
+      }
+      return Step::Done(1, Key(keys::kEsc));
     default:
       break;
   }
@@ -341,7 +354,8 @@ Step DecodeEscape(std::string_view in, int quietMs) {
 
 }  // namespace
 
-Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8, bool answerOwed) {
+Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8, bool answerOwed,
+                   TerminalKeys terminal) {
   Decoded out;
   std::size_t at = 0;
   while (at < input.size()) {
@@ -351,7 +365,7 @@ Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8, bool answerOw
     if (b == kEscByte) {
       // While an answer is owed, what starts with Esc may be its first part: the front end
       // decides it once the answer's deadline has passed.
-      step = DecodeEscape(rest, answerOwed ? 0 : quietMs);
+      step = DecodeEscape(rest, answerOwed ? 0 : quietMs, terminal);
     } else if (b < 0x80) {
       step = Step::Done(1, AsciiKey(b));
     } else if (utf8) {

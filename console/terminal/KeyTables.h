@@ -139,6 +139,7 @@ inline constexpr LinuxConsoleKey kLinuxConsoleKeys[] = {
 };
 
 // Alt with a key of the main block, as Esc and the key's character: the key's Alt scan code.
+// A shifted character gives the code of the key it is on (US layout): Alt+< is Alt+,.
 struct AltKey {
   char character;
   std::uint8_t scan;
@@ -218,6 +219,27 @@ inline constexpr AltKey kAltKeys[] = {
     {',', keys::kAltComma},
     {'.', keys::kAltPeriod},
     {'/', keys::kAltSlash},
+    {'!', keys::kAlt1},
+    {'@', keys::kAlt2},
+    {'#', keys::kAlt3},
+    {'$', keys::kAlt4},
+    {'%', keys::kAlt5},
+    {'^', keys::kAlt6},
+    {'&', keys::kAlt7},
+    {'*', keys::kAlt8},
+    {'(', keys::kAlt9},
+    {')', keys::kAlt0},
+    {'_', keys::kAltMinus},
+    {'+', keys::kAltEquals},
+    {'{', keys::kAltLeftBracket},
+    {'}', keys::kAltRightBracket},
+    {':', keys::kAltSemicolon},
+    {'"', keys::kAltQuote},
+    {'~', keys::kAltBackquote},
+    {'|', keys::kAltBackslash},
+    {'<', keys::kAltComma},
+    {'>', keys::kAltPeriod},
+    {'?', keys::kAltSlash},
     {keys::kRubout, keys::kAltBackspace},
     {keys::kEnter, keys::kAltEnter},
     {keys::kTab, keys::kAltTab},
@@ -233,6 +255,30 @@ inline constexpr KeypadKey kKeypadKeys[] = {
     {'M', '\r'}, {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
     {'n', '.'},  {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'},
     {'t', '4'},  {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
+};
+
+// The numeric keypad under the kitty keyboard protocol: CSI and a key number of its own, u.
+// The digits and signs type their characters, the others are the cursor block's keys.
+struct KittyKeypadCharacter {
+  int code;
+  char character;
+};
+
+inline constexpr KittyKeypadCharacter kKittyKeypadCharacters[] = {
+    {57399, '0'}, {57400, '1'}, {57401, '2'}, {57402, '3'},  {57403, '4'}, {57404, '5'},
+    {57405, '6'}, {57406, '7'}, {57407, '8'}, {57408, '9'},  {57409, '.'}, {57410, '/'},
+    {57411, '*'}, {57412, '-'}, {57413, '+'}, {57414, '\r'}, {57415, '='}, {57416, ','},
+};
+
+struct KittyKeypadKey {
+  int code;
+  Named key;
+};
+
+inline constexpr KittyKeypadKey kKittyKeypadKeys[] = {
+    {57417, Named::kLeft}, {57418, Named::kRight}, {57419, Named::kUp},   {57420, Named::kDown},
+    {57421, Named::kPgUp}, {57422, Named::kPgDn},  {57423, Named::kHome}, {57424, Named::kEnd},
+    {57425, Named::kIns},  {57426, Named::kDel},
 };
 
 }  // namespace console::terminal

@@ -132,7 +132,7 @@ const Case kCases[] = {
     {"Ctrl+A", "\x01", K({keys::kCtrlA})},
     {"Ctrl-S and Ctrl-Q are keys", "\x13\x11", K({keys::kCtrlS, 17})},
     {"Ctrl-C is a break", "\x03", "<BRK>"},
-    {"Ctrl-Z suspends", "\x1a", "<SUSP>"},
+    {"Ctrl-Z is a key", "\x1a", K({keys::kCtrlZ})},
     {"Ctrl-@ as the PC gives it", std::string(1, '\0'), X(keys::kCtrlAt)},
     {"Up", "\x1b[A", X(keys::kUp)},
     {"Down application mode", "\x1bOB", X(keys::kDown)},
@@ -197,16 +197,29 @@ const Case kCases[] = {
      X(keys::kAlt0)},
     {"Alt+=", "\x1b=", X(keys::kAltEquals)},
     {"Alt+Backspace", "\x1b\x7f", X(keys::kAltBackspace)},
+    // Alt with a shifted character is Alt with the key the character is on.
+    {"Alt+< is Alt+,", "\x1b<", X(keys::kAltComma)},
+    {"Alt+,", "\x1b,", X(keys::kAltComma)},
+    {"Alt+> is Alt+.", "\x1b>", X(keys::kAltPeriod)},
+    {"Alt+.", "\x1b.", X(keys::kAltPeriod)},
+    {"Alt+} is Alt+]", "\x1b}", X(keys::kAltRightBracket)},
+    {"Alt+? is Alt+/", "\x1b?", X(keys::kAltSlash)},
+    {"Alt+/", "\x1b/", X(keys::kAltSlash)},
+    {"Alt+{ is Alt+[", "\x1b{", X(keys::kAltLeftBracket)},
+    {"Alt+: is Alt+;", "\x1b:", X(keys::kAltSemicolon)},
+    {"Alt+@ is Alt+2", "\x1b@", X(keys::kAlt2)},
+    {"Alt+) is Alt+0", "\x1b)", X(keys::kAlt0)},
+    {"Alt+\" is Alt+'", "\x1b\"", X(keys::kAltQuote)},
     {"Alt+Enter", "\x1b\r", X(keys::kAltEnter)},
     {"Alt+[ after the timeout", "\x1b[", X(keys::kAltLeftBracket), kEscTimeoutMs},
     {"Alt+O after the timeout", "\x1bO", X(keys::kAltO), kEscTimeoutMs},
-    {"Alt with a key the PC lacks", "\x1b!", ""},
+    {"Alt+! is Alt with the key of 1", "\x1b!", X(keys::kAlt1)},
     {"Alt with a non-ASCII character",
      "\x1b\xc3\xa9"
      "a",
      K({'a'})},
     {"Alt with an unfinished character", "\x1b\xe2\x95", "", kEscTimeoutMs},
-    {"Esc twice", "\x1b\x1b", K({keys::kEsc, keys::kEsc}), kEscTimeoutMs},
+    {"Alt+Esc", "\x1b\x1b", X(keys::kAltEsc), kEscTimeoutMs},
     {"Esc then Up", "\x1b\x1b[A", K({keys::kEsc}) + X(keys::kUp)},
     {"Esc then Ctrl-C", "\x1b\x03", K({keys::kEsc}) + "<BRK>"},
     {"e acute", "\xc3\xa9", K({130})},
@@ -259,14 +272,15 @@ const Case kCases[] = {
     {"Alt+] after the timeout", "\x1b]", X(keys::kAltRightBracket), kEscTimeoutMs},
     {"Alt+Shift+P after the timeout", "\x1bP", X(keys::kAltP), kEscTimeoutMs},
     {"Alt+X after the timeout", "\x1bX", X(keys::kAltX), kEscTimeoutMs},
-    {"Alt+_ after the timeout: the PC has no code", "\x1b_", "", kEscTimeoutMs},
+    {"Alt+_ after the timeout is Alt with the key of -", "\x1b_", X(keys::kAltMinus),
+     kEscTimeoutMs},
     {"Alt+] and keys typed at once after it", "\x1b]ab", X(keys::kAltRightBracket) + K({'a', 'b'}),
      kEscTimeoutMs},
     {"Alt+P then Up", "\x1bP\x1b[A", X(keys::kAltP) + X(keys::kUp)},
     {"Alt+] then Alt+]", "\x1b]\x1b]", X(keys::kAltRightBracket) + X(keys::kAltRightBracket),
      kEscTimeoutMs},
     {"string broken by a sequence is typed", "\x1b_Gi=31\x1b[A",
-     K({'G', 'i', '=', '3', '1'}) + X(keys::kUp)},
+     X(keys::kAltMinus) + K({'G', 'i', '=', '3', '1'}) + X(keys::kUp)},
     {"unfinished string after the timeout is typed", "\x1b]1;O",
      X(keys::kAltRightBracket) + K({'1', ';', 'O'}), kEscTimeoutMs},
     {"kitty Esc", "\x1b[27u", K({keys::kEsc})},
@@ -277,7 +291,16 @@ const Case kCases[] = {
     {"kitty e acute", "\x1b[233u", K({130})},
     {"kitty Shift-Tab", "\x1b[9;2u", X(keys::kShiftTab)},
     {"kitty Alt+Enter", "\x1b[13;3u", X(keys::kAltEnter)},
-    {"kitty private-use key dropped", "\x1b[57399u", ""},
+    {"kitty Caps Lock dropped", "\x1b[57358u", ""},
+    {"kitty Alt+Esc", "\x1b[27;3u", X(keys::kAltEsc)},
+    {"kitty Ctrl+Z is a key", "\x1b[122;5u", K({keys::kCtrlZ})},
+    {"kitty Alt+< as Shift and the key of ,", "\x1b[44;4u", X(keys::kAltComma)},
+    {"kitty keypad 3", "\x1b[57402u", K({'3'})},
+    {"kitty keypad 0", "\x1b[57399u", K({'0'})},
+    {"kitty keypad Enter", "\x1b[57414u", K({keys::kEnter})},
+    {"kitty keypad Up", "\x1b[57419u", X(keys::kUp)},
+    {"kitty keypad Delete", "\x1b[57426u", X(keys::kDel)},
+    {"kitty keypad Ctrl+Home", "\x1b[57423;5u", X(keys::kCtrlHome)},
     {"modifyOtherKeys Ctrl+A", "\x1b[27;5;97~", K({keys::kCtrlA})},
 };
 
@@ -311,7 +334,7 @@ const Pending kPending[] = {
     {"CSI start", "a\x1b[", K({'a'}), 1, kEscTimeoutMs},
     {"CSI parameters", "\x1b[1;5", "", 0, kEscTimeoutMs},
     {"SS3 start", "\x1bO", "", 0, kEscTimeoutMs},
-    {"Esc twice", "\x1b\x1b", K({keys::kEsc}), 1, kEscTimeoutMs},
+    {"Alt+Esc or Esc twice", "\x1b\x1b", "", 0, kEscTimeoutMs},
     {"UTF-8 lead byte", "x\xe2\x95", K({'x'}), 1, kEscTimeoutMs},
     {"an answer in APC", "\x1b_Gi=31;OK\x1b", "", 0, kEscTimeoutMs},
     {"Alt+] or an answer's start", "a\x1b]", K({'a'}), 1, kEscTimeoutMs},
@@ -350,7 +373,7 @@ const Owed kOwed[] = {
     {"the start of a kitty answer", "\x1b_Gi=31;OK", "", 0, kEscTimeoutMs},
     {"keys before it", "ab\x1b", K({'a', 'b'}), 2, kEscTimeoutMs},
     {"the whole answer", "\x1b[?62;4c", "<R:[?62;4c>", 8, -1},
-    {"Esc typed twice: the first is a key", "\x1b\x1b", K({keys::kEsc}), 1, kEscTimeoutMs},
+    {"Alt+Esc waits like a lone Esc", "\x1b\x1b", "", 0, kEscTimeoutMs},
     {"a broken character is still dropped", "\xc3", "", 1, -1},
 };
 
@@ -535,6 +558,17 @@ TEST(DecoderTables, NamedKeysHaveCodesOfTheirOwn) {
       EXPECT_NE(kScanCodes[a].alt, kScanCodes[b].alt) << a << " " << b;
     }
   }
+}
+
+// CSI P is Delete on a terminal whose terminfo entry says so, and F1 everywhere else.
+TEST(DecodeTerminalKeys, CsiPIsDeleteOnlyWhereTheTerminalSaysSo) {
+  const TerminalKeys csiPDelete{.csiPIsDelete = true};
+  EXPECT_EQ(Show(DecodeKeys("\x1b[P", 100).events), X(keys::kF1));
+  EXPECT_EQ(Show(DecodeKeys("\x1b[P", 100, true, false, csiPDelete).events), X(keys::kDel));
+  // The other forms of F1 stay F1 there.
+  EXPECT_EQ(Show(DecodeKeys("\x1bOP", 100, true, false, csiPDelete).events), X(keys::kF1));
+  EXPECT_EQ(Show(DecodeKeys("\x1b[11~", 100, true, false, csiPDelete).events), X(keys::kF1));
+  EXPECT_EQ(Show(DecodeKeys("\x1b[1;5P", 100, true, false, csiPDelete).events), X(keys::kCtrlF1));
 }
 
 TEST(DecodeLatin1, HighBytesAreLatin1WithoutUtf8) {

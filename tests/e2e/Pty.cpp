@@ -154,6 +154,11 @@ void PtySession::Signal(int sig) {
   if (!reaped_) kill(pid_, sig);
 }
 
+void PtySession::SignalForeground(int sig) {
+  const pid_t group = tcgetpgrp(master_);
+  if (group > 0) kill(-group, sig);
+}
+
 bool PtySession::Running() {
   if (reaped_) return false;
   const pid_t r = waitpid(pid_, &status_, WNOHANG);

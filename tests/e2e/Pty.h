@@ -73,6 +73,9 @@ class PtySession {
   // The terminal's new size, and SIGWINCH to the program.
   void Resize(int columns, int rows);
   void Signal(int sig);
+  // A signal to the terminal's foreground process group, as kill -TSTP from another terminal or
+  // the terminal driver's own SUSP character would send it.
+  void SignalForeground(int sig);
   // Waits for the program's end (reading its last output); times out as the test's failure.
   Exit WaitExit(int timeoutMs = 5000);
   bool Running();

@@ -174,12 +174,25 @@ bool Cooked(PtySession& s) {
   return s.TerminalModes(modes) && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO);
 }
 
-TEST(Suspend, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+// Ctrl-Z is a key like any other: the program gets byte 26 and keeps the terminal.
+TEST(Suspend, CtrlZIsAKeyAndKeepsTheTerminal) {
+  PtySession s(kJobShell, UnderTheShell(false));
+  Start(s);
+  s.Send("x\x1a");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[120][26]"); })) << s.Screen().Row(5);
+  EXPECT_TRUE(s.Screen().AltScreen());
+  EXPECT_FALSE(RowHas(s, 2, "[stopped]"));
+  EXPECT_FALSE(Cooked(s));
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(Suspend, SigtstpFromOutsideGivesTheTerminalBackAndFgTakesItAgain) {
   PtySession s(kJobShell, UnderTheShell(false));
   Start(s);
   s.Send("x");
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[120]"); }));
-  s.Send("\x1a");
+  s.SignalForeground(SIGTSTP);
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 2, "$ [stopped]"); })) << s.Screen().Row(2);
   EXPECT_FALSE(s.Screen().AltScreen());
   EXPECT_EQ(s.Screen().Text(1, 1, 18), "$ previous command");

@@ -126,8 +126,10 @@ TEST(SetupTerminal, ATerminalWithSixelGetsASixelPicture) {
   std::size_t end = out.find("\x1b\\", start);
   ASSERT_NE(end, std::string::npos);
   SixelImage image = DecodeSixel(out.substr(start, end + 2 - start));
-  EXPECT_EQ(image.width, 640) << "640 x 480 fits 80 x 24 cells of 10 x 20";
-  EXPECT_EQ(image.height, 480);
+  // The drawn part, about 130 x 133 pixels from the top-left corner, three times its size in
+  // whole cells of 10 x 20: it fits the 800 x 460 pixels above the last row, four times would not.
+  EXPECT_EQ(image.width, 390);
+  EXPECT_EQ(image.height, 400);
   EXPECT_GT(image.yellow, 500) << "the question's six yellow lines";
   EXPECT_GT(image.white, 50) << "the white title";
   EXPECT_FALSE(QuestionAsText(s));

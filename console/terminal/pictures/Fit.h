@@ -1,6 +1,8 @@
 #pragma once
-// Fitting the picture to the terminal window, keeping its proportions.
-#include <algorithm>
+// Fitting a picture to the terminal window so that every stroke survives: the part from the
+// picture's top-left corner to the far corner of what was drawn, at the largest whole-number
+// scale that fits the window; only where even 1:1 does not fit, reduced so that no row or
+// column of ink is dropped. The result is padded with the background to whole cells.
 #include <cstdint>
 #include <vector>
 
@@ -14,30 +16,26 @@ struct Size {
 };
 
 // The largest size of the picture's proportions within width x height, at least 1 x 1.
-inline Size FitInto(int pictureWidth, int pictureHeight, int width, int height) {
-  if (pictureWidth <= 0 || pictureHeight <= 0) return {1, 1};
-  // Compare width / pictureWidth with height / pictureHeight without rounding.
-  Size s;
-  if (static_cast<long>(width) * pictureHeight <= static_cast<long>(height) * pictureWidth) {
-    s = {width, static_cast<int>(static_cast<long>(pictureHeight) * width / pictureWidth)};
-  } else {
-    s = {static_cast<int>(static_cast<long>(pictureWidth) * height / pictureHeight), height};
-  }
-  return {std::max(s.width, 1), std::max(s.height, 1)};
-}
+Size FitInto(int pictureWidth, int pictureHeight, int width, int height);
 
-// The image scaled to width x height by taking the nearest pixel; storage holds the pixels.
-inline IndexedImage ScaleNearest(const IndexedImage& image, int width, int height,
-                                 std::vector<std::uint8_t>& storage) {
-  storage.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    int sy = static_cast<int>(static_cast<long>(y) * image.height / height);
-    for (int x = 0; x < width; ++x) {
-      int sx = static_cast<int>(static_cast<long>(x) * image.width / width);
-      storage[static_cast<std::size_t>(y) * width + x] = image.At(sx, sy);
-    }
-  }
-  return {width, height, storage};
-}
+// The part of the image that is shown: from its top-left corner to the far corner of every
+// pixel that is not the background (1 x 1 when nothing was drawn).
+Size ShownPart(const IndexedImage& image);
+
+// The shown part scaled to fit width x height: enlarged by the largest whole number that fits
+// (1 when it just fits), or reduced where it does not fit at 1:1, each pixel of the reduced
+// picture taking the colour most of the ink under it has, the background only where there is no
+// ink at all. `scale` becomes the whole number, or 0 for a reduction.
+IndexedImage FitToWindow(const IndexedImage& image, int width, int height,
+                         std::vector<std::uint8_t>& storage, int& scale);
+
+// The window's size in pixels that a picture may take: every row of cells, or all but the last
+// (a sixel image that reaches the last row scrolls the terminal).
+Size WindowPixels(const DisplayInfo& display, bool keepLastRow);
+
+// The picture fitted to the window and padded with the background to whole cells, for the
+// encoders that place an image at the top-left corner.
+IndexedImage PictureForWindow(const IndexedImage& image, const DisplayInfo& display,
+                              bool keepLastRow, std::vector<std::uint8_t>& storage);
 
 }  // namespace console::terminal::pictures

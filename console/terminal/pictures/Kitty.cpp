@@ -19,16 +19,11 @@ std::string RgbBytes(const IndexedImage& image, const Palette& colours) {
   return rgb;
 }
 
-std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
-                        const DisplayInfo& display) {
+std::string EncodeKittyImage(const IndexedImage& image, const Palette& colours, int columns,
+                             int rows) {
   std::string rgb = RgbBytes(image, colours);
   std::string data = Base64(
       ZlibCompress(std::span(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size())));
-  int cw = CellWidthPx(display), ch = CellHeightPx(display);
-  Size fit =
-      FitInto(image.width, image.height, display.columns * cw, std::max(display.rows - 1, 1) * ch);
-  int columns = std::max(fit.width / cw, 1);
-  int rows = std::max(fit.height / ch, 1);
   std::string out(kKittyDeleteAll);
   out += "\x1b[H";
   for (std::size_t at = 0; at < data.size() || at == 0; at += kKittyChunk) {
@@ -45,6 +40,15 @@ std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
     out += "\x1b\\";
   }
   return out;
+}
+
+std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
+                        const DisplayInfo& display) {
+  std::vector<std::uint8_t> storage;
+  const IndexedImage shown = PictureForWindow(image, display, false, storage);
+  // Whole cells of the picture's own size: the terminal shows it pixel for pixel.
+  return EncodeKittyImage(shown, colours, std::max(shown.width / CellWidthPx(display), 1),
+                          std::max(shown.height / CellHeightPx(display), 1));
 }
 
 }  // namespace console::terminal::pictures

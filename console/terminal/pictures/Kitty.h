@@ -1,7 +1,8 @@
 #pragma once
-// The kitty graphics protocol: the framebuffer as 24-bit RGB, zlib-compressed, sent in base64
-// chunks and placed at the top-left corner, scaled by the terminal to fit the window.
+// The kitty graphics protocol: the picture as 24-bit RGB, zlib-compressed, sent in base64
+// chunks and placed at the top-left corner.
 #include <string>
+#include <vector>
 
 #include "console/FrontEnd.h"
 #include "console/terminal/pictures/Display.h"
@@ -13,8 +14,14 @@ inline constexpr std::size_t kKittyChunk = 4096;
 // The image's pixels as RGB bytes, three a pixel.
 std::string RgbBytes(const IndexedImage& image, const Palette& colours);
 
-// The whole kitty sequence: any earlier image deleted, then the new one transmitted and shown
-// over the columns x rows that fit the window, with every answer from the terminal suppressed.
+// The whole kitty sequence for an image as it is: any earlier image deleted, then this one
+// transmitted and shown over columns x rows cells at the top-left corner, with every answer
+// from the terminal suppressed.
+std::string EncodeKittyImage(const IndexedImage& image, const Palette& colours, int columns,
+                             int rows);
+
+// The image fitted to the window and padded to whole cells, as a kitty sequence: never larger
+// than the window, shown pixel for pixel where the terminal said its cell size.
 std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
                         const DisplayInfo& display);
 

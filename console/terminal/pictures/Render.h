@@ -9,8 +9,8 @@
 
 namespace console::terminal::pictures {
 
-// The bytes that draw the whole picture on a display of this kind, starting from a cleared
-// display with the cursor at its top-left corner.
+// The bytes that draw the whole picture on a display of this kind, the rest of the window in
+// the picture's background.
 std::string RenderPicture(const Picture& picture, const DisplayInfo& display);
 
 // Removes every kitty image from the display, with no answer.

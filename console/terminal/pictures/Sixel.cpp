@@ -82,14 +82,8 @@ std::string EncodeSixel(const IndexedImage& image, const Palette& colours) {
 
 std::string EncodeSixelPicture(const IndexedImage& image, const Palette& colours,
                                const DisplayInfo& display) {
-  int rows = std::max(display.rows - 1, 1);
-  Size fit = FitInto(image.width, image.height, display.columns * CellWidthPx(display),
-                     rows * CellHeightPx(display));
-  std::string out = "\x1b[H";
-  if (fit.width == image.width && fit.height == image.height)
-    return out + EncodeSixel(image, colours);
   std::vector<std::uint8_t> storage;
-  return out + EncodeSixel(ScaleNearest(image, fit.width, fit.height, storage), colours);
+  return "\x1b[H" + EncodeSixel(PictureForWindow(image, display, true, storage), colours);
 }
 
 }  // namespace console::terminal::pictures

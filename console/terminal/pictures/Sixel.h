@@ -11,7 +11,7 @@ namespace console::terminal::pictures {
 // The whole image, pixel for pixel, as one sixel sequence (DCS ... ST).
 std::string EncodeSixel(const IndexedImage& image, const Palette& colours);
 
-// The image scaled to fit the window (below its last row, so the terminal never scrolls), as a
+// The image fitted to the window (above its last row, so the terminal never scrolls), as a
 // sixel sequence written at the top-left corner.
 std::string EncodeSixelPicture(const IndexedImage& image, const Palette& colours,
                                const DisplayInfo& display);

@@ -122,7 +122,7 @@ TEST(Kitty, DecodesToTheImageItWasMadeFrom) {
     display.cellHeightPx = 20;
     std::string between;
     std::vector<Command> commands =
-        Commands(pictures::EncodeKitty(image, Identity(), display), between);
+        Commands(pictures::EncodeKittyImage(image, Identity(), 4, 2), between);
     ASSERT_GE(commands.size(), 2u) << c.what;
     EXPECT_EQ(between, "\x1b[H") << c.what;
     // First the earlier image deleted, quietly.
@@ -162,31 +162,45 @@ TEST(Kitty, DecodesToTheImageItWasMadeFrom) {
   }
 }
 
-TEST(Kitty, ThePictureFitsTheWindowInCells) {
+// A drawn part reaching pixel (147, 133) of the 640 x 480 screen.
+struct WindowFit {
+  const char* name;
+  int columns, rows, cellW, cellH;
+  int c, r;  // the cells the image covers
+  int s, v;  // the image's size in pixels
+};
+
+class KittyFit : public ::testing::TestWithParam<WindowFit> {};
+
+TEST_P(KittyFit, TheDrawnPartAtAWholeScaleInWholeCellsNeverLargerThanTheWindow) {
+  const WindowFit& f = GetParam();
   std::vector<std::uint8_t> pixels(640 * 480, 0);
+  pixels[133 * 640 + 147] = 14;
   console::IndexedImage image{640, 480, pixels};
-  struct Fit {
-    int columns, rows, cellW, cellH;
-    const char* c;
-    const char* r;
-  };
-  const Fit fits[] = {{80, 25, 10, 20, "64", "24"},
-                      {200, 60, 10, 20, "157", "59"},
-                      {80, 25, 0, 0, "64", "24"},
-                      {120, 25, 8, 16, "64", "24"}};
-  for (const Fit& f : fits) {
-    pictures::DisplayInfo display;
-    display.columns = f.columns;
-    display.rows = f.rows;
-    display.cellWidthPx = f.cellW;
-    display.cellHeightPx = f.cellH;
-    std::string between;
-    std::vector<Command> commands =
-        Commands(pictures::EncodeKitty(image, Identity(), display), between);
-    ASSERT_GE(commands.size(), 2u);
-    EXPECT_EQ(commands[1].keys.at("c"), f.c) << f.columns << "x" << f.rows;
-    EXPECT_EQ(commands[1].keys.at("r"), f.r) << f.columns << "x" << f.rows;
-  }
+  pictures::DisplayInfo display;
+  display.columns = f.columns;
+  display.rows = f.rows;
+  display.cellWidthPx = f.cellW;
+  display.cellHeightPx = f.cellH;
+  std::string between;
+  std::vector<Command> commands =
+      Commands(pictures::EncodeKitty(image, Identity(), display), between);
+  ASSERT_GE(commands.size(), 2u);
+  EXPECT_EQ(commands[1].keys.at("c"), std::to_string(f.c));
+  EXPECT_EQ(commands[1].keys.at("r"), std::to_string(f.r));
+  EXPECT_EQ(commands[1].keys.at("s"), std::to_string(f.s));
+  EXPECT_EQ(commands[1].keys.at("v"), std::to_string(f.v));
+  EXPECT_LE(f.c, f.columns);
+  EXPECT_LE(f.r, f.rows);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, KittyFit,
+    ::testing::Values(WindowFit{"Cells10x20Window80x25ThreeTimes", 80, 25, 10, 20, 45, 21, 450,
+                                420},
+                      WindowFit{"Cells6x13Window80x24TwoTimes", 80, 24, 6, 13, 50, 21, 300, 273},
+                      WindowFit{"Cells6x13Window20x8Reduced", 20, 8, 6, 13, 19, 8, 114, 104},
+                      WindowFit{"CellSizeUnknownTaken8x16", 80, 25, 0, 0, 37, 17, 296, 272}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -133,17 +133,20 @@ TEST(Sixel, ThePaletteShowsIndexZeroAsTheBackground) {
   EXPECT_TRUE(Near(d.rgb[1], 15));
 }
 
-TEST(Sixel, ThePictureIsScaledToTheWindowBelowItsLastRow) {
+TEST(Sixel, TheDrawnPartAtTheLargestWholeScaleAboveTheLastRow) {
+  // A drawn part reaching pixel (147, 133) of the 640 x 480 screen.
   std::vector<std::uint8_t> pixels(640 * 480, 0);
-  pixels[0] = 15;
+  pixels[133 * 640 + 147] = 15;
   console::IndexedImage image{640, 480, pixels};
   struct Fit {
+    const char* what;
     int columns, rows, cellW, cellH, width, height;
   };
-  const Fit fits[] = {{80, 25, 10, 20, 640, 480},     // 800 x 480 free: the height decides
-                      {80, 25, 8, 16, 512, 384},      // 640 x 384
-                      {200, 60, 10, 20, 1573, 1180},  // larger windows get a larger picture
-                      {80, 25, 0, 0, 512, 384}};      // cell size unknown: 8 x 16 taken
+  const Fit fits[] = {{"800 x 480 free: three times, the height decides", 80, 25, 10, 20, 450, 420},
+                      {"640 x 384 free: twice", 80, 25, 8, 16, 296, 272},
+                      {"a larger window, a larger picture", 200, 60, 10, 20, 1190, 1080},
+                      {"cell size unknown: 8 x 16 taken", 80, 25, 0, 0, 296, 272},
+                      {"too small for 1:1: reduced", 20, 9, 6, 13, 114, 104}};
   for (const Fit& f : fits) {
     pictures::DisplayInfo display;
     display.columns = f.columns;
@@ -154,8 +157,8 @@ TEST(Sixel, ThePictureIsScaledToTheWindowBelowItsLastRow) {
     std::string out = pictures::EncodeSixelPicture(image, Identity(), display);
     ASSERT_EQ(out.rfind("\x1b[H\x1bP", 0), 0u);
     Decoded d = Decode(out.substr(3));
-    EXPECT_EQ(d.width, f.width) << f.columns << "x" << f.rows;
-    EXPECT_EQ(d.height, f.height) << f.columns << "x" << f.rows;
+    EXPECT_EQ(d.width, f.width) << f.what;
+    EXPECT_EQ(d.height, f.height) << f.what;
   }
 }
 

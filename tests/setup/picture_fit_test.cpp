@@ -1,0 +1,256 @@
+// setup's question as a terminal with pixel graphics shows it, at the sizes terminals open at:
+// what the front end sends (a kitty image or a sixel image) decoded and compared with the
+// framebuffer at the scale the window allows. No text's lit pixels may be lost beyond a few per
+// cent, the image is never larger than the window, and the rest of the window is black.
+#include <gtest/gtest.h>
+#include <sixel/sixel.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/headless/Headless.h"
+#include "console/terminal/Colours.h"
+#include "console/terminal/pictures/Render.h"
+#include "graphics/Interface.h"
+#include "runtime/ProgramEnd.h"
+#include "setup/Program.h"
+#include "tests/e2e/VtScreen.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace pictures = console::terminal::pictures;
+using console::terminal::kPcRgb;
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;  // 0xRRGGBB a pixel
+  std::uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+std::string FromBase64(const std::string& text) {
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    return c == '+' ? 62 : c == '/' ? 63 : -1;
+  };
+  std::string out;
+  std::uint32_t bits = 0;
+  int have = 0;
+  for (char c : text) {
+    const int v = value(c);
+    if (v < 0) break;
+    bits = (bits << 6) | static_cast<std::uint32_t>(v);
+    have += 6;
+    if (have >= 8) {
+      have -= 8;
+      out += static_cast<char>((bits >> have) & 0xFF);
+    }
+  }
+  return out;
+}
+
+// The image of the kitty commands in the bytes: s and v from the first transmission, the
+// payloads of all its chunks inflated.
+Image DecodeKitty(const std::string& bytes) {
+  Image image;
+  std::string data;
+  for (std::size_t at = bytes.find("\x1b_Ga=T"); at != std::string::npos;
+       at = bytes.find("\x1b_G", at + 1)) {
+    const std::size_t end = bytes.find("\x1b\\", at);
+    const std::string body = bytes.substr(at + 3, end - at - 3);
+    const std::size_t semi = body.find(';');
+    const std::string control = body.substr(0, semi);
+    if (image.width == 0) {
+      image.width = std::atoi(control.c_str() + control.find("s=") + 2);
+      image.height = std::atoi(control.c_str() + control.find("v=") + 2);
+    }
+    data += body.substr(semi + 1);
+  }
+  const std::string z = FromBase64(data);
+  std::string rgb(static_cast<std::size_t>(image.width) * image.height * 3, '\0');
+  uLongf length = static_cast<uLongf>(rgb.size());
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(rgb.data()), &length,
+                       reinterpret_cast<const Bytef*>(z.data()), static_cast<uLong>(z.size())),
+            Z_OK);
+  for (std::size_t k = 0; k + 2 < length; k += 3)
+    image.rgb.push_back((static_cast<std::uint8_t>(rgb[k]) << 16) |
+                        (static_cast<std::uint8_t>(rgb[k + 1]) << 8) |
+                        static_cast<std::uint8_t>(rgb[k + 2]));
+  return image;
+}
+
+Image DecodeSixel(const std::string& bytes) {
+  Image image;
+  const std::size_t start = bytes.find("\x1bP");
+  const std::size_t end = bytes.find("\x1b\\", start);
+  std::string sixel = bytes.substr(start, end + 2 - start);
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int colours = 0;
+  const SIXELSTATUS status = sixel_decode_raw(reinterpret_cast<unsigned char*>(sixel.data()),
+                                              static_cast<int>(sixel.size()), &pixels, &image.width,
+                                              &image.height, &palette, &colours, nullptr);
+  EXPECT_TRUE(SIXEL_SUCCEEDED(status));
+  if (!SIXEL_SUCCEEDED(status)) return image;
+  for (int k = 0; k < image.width * image.height; ++k) {
+    const int i = pixels[k];
+    image.rgb.push_back((palette[3 * i] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i + 2]);
+  }
+  std::free(pixels);
+  std::free(palette);
+  return image;
+}
+
+// Sixel colours are percentages: each channel may be off by the rounding.
+bool Near(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    const int x = static_cast<int>((a >> shift) & 255), y = static_cast<int>((b >> shift) & 255);
+    if (std::abs(x - y) > 2) return false;
+  }
+  return true;
+}
+
+struct Terminal {
+  const char* name;
+  bool kitty;  // else sixel
+  int cellW, cellH, columns, rows;
+};
+
+class QuestionInPixels : public ::testing::TestWithParam<Terminal> {
+ protected:
+  // The run stops at the first key with a Ctrl-Break: the question is drawn and handed over.
+  void SetUp() override {
+    console::headless::Headless& front = console::headless::InstallHeadless();
+    front.Break();
+    ASSERT_EQ(runtime::Run(setup::Program).exitCode, 255);
+    ASSERT_NE(front.Picture(), nullptr);
+    picture = *front.Picture();
+  }
+  testsupport::TempDir dir;
+  console::Picture picture;
+};
+
+TEST_P(QuestionInPixels, EveryStrokeSurvivesAndTheRestIsBlack) {
+  const Terminal& t = GetParam();
+  pictures::DisplayInfo display;
+  display.columns = t.columns;
+  display.rows = t.rows;
+  display.cellWidthPx = t.cellW;
+  display.cellHeightPx = t.cellH;
+  display.kittyGraphics = t.kitty;
+  display.sixel = !t.kitty;
+  display.colours = console::terminal::ColourMode::kTrueColour;
+  const std::string bytes = pictures::RenderPicture(picture, display);
+  const Image shown = t.kitty ? DecodeKitty(bytes) : DecodeSixel(bytes);
+  ASSERT_GT(shown.width, 0);
+  ASSERT_EQ(shown.rgb.size(), static_cast<std::size_t>(shown.width) * shown.height);
+
+  // The window a picture may take: every row for kitty, all but the last for sixel.
+  const int windowW = t.columns * t.cellW;
+  const int windowH = (t.kitty ? t.rows : t.rows - 1) * t.cellH;
+  EXPECT_LE(shown.width, windowW) << "never larger than the window";
+  EXPECT_LE(shown.height, windowH);
+
+  // The framebuffer's drawn part, from the top-left corner.
+  const console::IndexedImage fb = picture.Image();
+  int drawnW = 1, drawnH = 1;
+  for (int y = 0; y < fb.height; ++y)
+    for (int x = 0; x < fb.width; ++x)
+      if (fb.At(x, y) != 0) drawnW = std::max(drawnW, x + 1), drawnH = std::max(drawnH, y + 1);
+  // The whole-number scale where the drawn part fits; else the reduction to the largest size of
+  // its proportions that fits, each pixel of it covering the framebuffer's pixels that fall in it.
+  const int scale = std::min(windowW / drawnW, windowH / drawnH);
+  int targetW = drawnW * scale, targetH = drawnH * scale;
+  if (scale == 0) {
+    if (static_cast<long>(windowW) * drawnH <= static_cast<long>(windowH) * drawnW) {
+      targetW = windowW;
+      targetH = static_cast<int>(static_cast<long>(drawnH) * windowW / drawnW);
+    } else {
+      targetW = static_cast<int>(static_cast<long>(drawnW) * windowH / drawnH);
+      targetH = windowH;
+    }
+  }
+  auto first = [](int i, int source, int target) {
+    return static_cast<int>(static_cast<long>(i) * source / target);
+  };
+  auto past = [](int i, int source, int target) {
+    return static_cast<int>((static_cast<long>(i + 1) * source + target - 1) / target);
+  };
+  int ink = 0, lost = 0;
+  for (int y = 0; y < drawnH; ++y)
+    for (int x = 0; x < drawnW; ++x) {
+      const std::uint8_t index = fb.At(x, y);
+      if (index == 0) continue;
+      ++ink;
+      const std::uint32_t want = kPcRgb[picture.colours[index]];
+      const int sx = static_cast<int>(static_cast<long>(x) * targetW / drawnW);
+      const int sy = static_cast<int>(static_cast<long>(y) * targetH / drawnH);
+      const bool lit = sx < shown.width && sy < shown.height && shown.At(sx, sy) != kPcRgb[0];
+      if (!lit || (scale >= 1 && !Near(shown.At(sx, sy), want))) ++lost;
+    }
+  ASSERT_GT(ink, 1000) << "the question's texts";
+  EXPECT_LE(lost * 100, ink * 3) << lost << " of " << ink << " lit pixels lost";
+
+  // Every pixel of the image is a colour of the framebuffer's pixels under it, or the black
+  // padding beyond them.
+  int stray = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) {
+      const std::uint32_t got = shown.At(x, y);
+      if (x >= targetW || y >= targetH) {
+        if (!Near(got, kPcRgb[0])) ++stray;
+        continue;
+      }
+      bool found = false;
+      for (int fy = first(y, drawnH, targetH); fy < past(y, drawnH, targetH) && !found; ++fy)
+        for (int fx = first(x, drawnW, targetW); fx < past(x, drawnW, targetW) && !found; ++fx)
+          found = Near(got, kPcRgb[picture.colours[fb.At(fx, fy)]]);
+      if (!found) ++stray;
+    }
+  EXPECT_EQ(stray, 0) << "pixels that are not the framebuffer's under them";
+
+  // The window around the image: cleared in black before the image is placed.
+  e2e::VtScreen vt(t.columns, t.rows);
+  vt.Feed(bytes);
+  for (int row = 1; row <= t.rows; ++row)
+    for (int column = 1; column <= t.columns; ++column) {
+      const e2e::VtCell cell = vt.Cell(column, row);
+      ASSERT_FALSE(cell.bgDefault) << "cell " << column << "," << row;
+      ASSERT_EQ(cell.bg, kPcRgb[0]) << "cell " << column << "," << row;
+    }
+}
+
+std::vector<Terminal> Terminals() {
+  struct Cell {
+    int w, h;
+  };
+  struct Window {
+    int columns, rows;
+  };
+  const Cell cells[] = {{6, 13}, {7, 14}, {8, 16}, {9, 18}, {10, 20}};
+  const Window windows[] = {{80, 24}, {80, 25}, {100, 30}, {160, 50}};
+  static std::vector<std::string> names;
+  std::vector<Terminal> list;
+  names.reserve(2 * 5 * 4);
+  for (bool kitty : {true, false})
+    for (const Cell& c : cells)
+      for (const Window& w : windows) {
+        names.push_back(std::string(kitty ? "Kitty" : "Sixel") + "_Cells" + std::to_string(c.w) +
+                        "x" + std::to_string(c.h) + "_Window" + std::to_string(w.columns) + "x" +
+                        std::to_string(w.rows));
+        list.push_back({names.back().c_str(), kitty, c.w, c.h, w.columns, w.rows});
+      }
+  // Too small for 1:1 but large enough to read: reduced.
+  list.push_back({"Kitty_Cells6x13_Window30x8_Reduced", true, 6, 13, 30, 8});
+  list.push_back({"Sixel_Cells6x13_Window30x9_Reduced", false, 6, 13, 30, 9});
+  return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, QuestionInPixels, ::testing::ValuesIn(Terminals()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -26,6 +26,7 @@
 #include "console/FrontEnd.h"
 #include "console/ScreenMemory.h"
 #include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Notice.h"
 #include "console/terminal/Probe.h"
 #include "console/terminal/TermInfo.h"
 #include "console/terminal/Writer.h"
@@ -381,10 +382,7 @@ class TerminalFrontEnd : public FrontEnd {
   }
 
   void ShowNotice() {
-    std::string notice = "\x1b[0m\x1b[2J\x1b[H";
-    notice += "QEL needs a terminal\r\nof 80 x 25 or more;\r\nthis one is ";
-    notice += std::to_string(columns_) + " x " + std::to_string(rows_) + ".";
-    Send(notice);
+    Send(SizeNotice(kColumns, kRows, columns_, rows_));
     noticeShown_ = true;
     shownAnything_ = true;
     haveLast_ = false;

@@ -181,6 +181,31 @@ TEST(SetupTerminal, ALargeTerminalGetsTheQuestionInHalfBlocks) {
   ExpectGivenBack(s);
 }
 
+TEST(SetupTerminal, ATooSmallTerminalShowsTheNoticeAndTheQuestionOnceLargeEnough) {
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.columns = 30;
+  options.rows = 6;
+  PtySession s(kProgram, options);
+  // The question as text takes 21 columns ("1. Hercules Screen" indented) and 9 rows.
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(2).find("21 x 9") != std::string::npos; }))
+      << s.Screen().Row(1) << "|" << s.Screen().Row(2);
+  EXPECT_EQ(s.Screen().Text(1, 1, 20), "QEL needs a terminal");
+  EXPECT_NE(s.Screen().Row(3).find("30 x 6"), std::string::npos) << s.Screen().Row(3);
+  EXPECT_EQ(s.Screen().Text(1, 4, 11), "Esc leaves.");
+  EXPECT_FALSE(QuestionAsText(s));
+  s.Resize(20, 25);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(3).find("20 x 25") != std::string::npos; }))
+      << s.Screen().Row(3);
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); })) << s.Screen().Row(1);
+  EXPECT_EQ(s.Screen().Text(4, 4, 18), "1. Hercules Screen");
+  s.Send("1");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(dir.Read("qel.ini"), "1");
+  ExpectGivenBack(s);
+}
+
 TEST(SetupTerminal, CtrlCEndsWith255AndNoQelIni) {
   testsupport::TempDir dir;
   PtySession s(kProgram, InDirectory(dir));

@@ -131,41 +131,60 @@ std::string Texts(const Palette& colours, const std::vector<PictureText>& texts,
     Position(out, row, 1);
     out.append(static_cast<std::size_t>(std::max(display.columns, 0)), ' ');
   }
-  if (!texts.empty()) {
-    // One row for each text line: the rows stand as far apart as the closest two lines do; the
-    // columns as wide as the narrowest characters.
-    std::set<int> tops;
-    int left = INT_MAX, perColumn = INT_MAX;
-    for (const PictureText& t : texts) {
-      tops.insert(t.y);
-      left = std::min(left, t.x);
-      if (!t.text.empty())
-        perColumn = std::min(perColumn, std::max(1, t.width / static_cast<int>(t.text.size())));
-    }
-    if (perColumn == INT_MAX) perColumn = 1;
-    int perRow = INT_MAX;
-    for (auto it = tops.begin(); std::next(it) != tops.end(); ++it)
-      perRow = std::min(perRow, *std::next(it) - *it);
-    if (perRow == INT_MAX) perRow = 1;
-    int top = *tops.begin();
-    for (const PictureText& t : texts) {
-      int row = (t.y - top + perRow / 2) / perRow + 1;
-      int column = (t.x - left + perColumn / 2) / perColumn + 1;
-      if (row > display.rows || column > display.columns) continue;
-      Position(out, row, column);
-      UseColours(out, pen, colours[t.colour & 15], background, display.colours);
-      std::string shown =
-          t.text.substr(0, static_cast<std::size_t>(std::max(display.columns - column + 1, 0)));
-      for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
-      out += shown;
-    }
+  const std::vector<TextPlace> places = PlaceTexts(texts);
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const PictureText& t = texts[k];
+    const int row = places[k].row, column = places[k].column;
+    if (row > display.rows || column > display.columns) continue;
+    Position(out, row, column);
+    UseColours(out, pen, colours[t.colour & 15], background, display.colours);
+    std::string shown =
+        t.text.substr(0, static_cast<std::size_t>(std::max(display.columns - column + 1, 0)));
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+    out += shown;
   }
   out += "\x1b[0m";
   return out;
 }
 
 }  // namespace
+
+std::vector<TextPlace> PlaceTexts(const std::vector<PictureText>& texts) {
+  std::vector<TextPlace> places;
+  if (texts.empty()) return places;
+  // One row for each text line: the rows stand as far apart as the closest two lines do; the
+  // columns as wide as the narrowest characters.
+  std::set<int> tops;
+  int left = INT_MAX, perColumn = INT_MAX;
+  for (const PictureText& t : texts) {
+    tops.insert(t.y);
+    left = std::min(left, t.x);
+    if (!t.text.empty())
+      perColumn = std::min(perColumn, std::max(1, t.width / static_cast<int>(t.text.size())));
+  }
+  if (perColumn == INT_MAX) perColumn = 1;
+  int perRow = INT_MAX;
+  for (auto it = tops.begin(); std::next(it) != tops.end(); ++it)
+    perRow = std::min(perRow, *std::next(it) - *it);
+  if (perRow == INT_MAX) perRow = 1;
+  const int top = *tops.begin();
+  for (const PictureText& t : texts)
+    places.push_back(
+        {(t.y - top + perRow / 2) / perRow + 1, (t.x - left + perColumn / 2) / perColumn + 1});
+  return places;
+}
+
+TextPlace TextsExtent(const std::vector<PictureText>& texts) {
+  const std::vector<TextPlace> places = PlaceTexts(texts);
+  TextPlace extent{1, 1};
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    extent.row = std::max(extent.row, places[k].row);
+    extent.column =
+        std::max(extent.column, places[k].column + static_cast<int>(texts[k].text.size()) - 1);
+  }
+  return extent;
+}
 
 Crop DrawnPart(const IndexedImage& image) {
   int left = image.width, right = -1, top = image.height, bottom = -1;

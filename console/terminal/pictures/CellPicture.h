@@ -29,6 +29,14 @@ enum class CellKind { kHalfBlocks, kSextants, kText };
 CellKind ChooseCellKind(const IndexedImage& image, const std::vector<PictureText>& texts,
                         const DisplayInfo& display);
 
+// Where each text goes when the texts are shown as terminal text (1-based row and column), and
+// the last row and column they take: the size a display needs to show them whole.
+struct TextPlace {
+  int row, column;
+};
+std::vector<TextPlace> PlaceTexts(const std::vector<PictureText>& texts);
+TextPlace TextsExtent(const std::vector<PictureText>& texts);
+
 std::string EncodeCellPicture(const IndexedImage& image, const Palette& colours,
                               const std::vector<PictureText>& texts, const DisplayInfo& display);
 

@@ -1,6 +1,10 @@
 #include "console/terminal/pictures/Render.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "console/terminal/Colours.h"
+#include "console/terminal/Notice.h"
 #include "console/terminal/pictures/CellPicture.h"
 #include "console/terminal/pictures/Fit.h"
 #include "console/terminal/pictures/Kitty.h"
@@ -19,7 +23,36 @@ std::string ClearInBackground(const Picture& picture, const DisplayInfo& display
 
 }  // namespace
 
+Size NeededCells(const Picture& picture, const DisplayInfo& display) {
+  if (picture.texts.empty()) return {1, 1};  // nothing that must stay readable
+  if (!display.kittyGraphics && !display.sixel) {
+    if (ChooseCellKind(picture.Image(), picture.texts, display) != CellKind::kText) {
+      return {1, 1};  // blocks are chosen only where they fit
+    }
+    const TextPlace extent = TextsExtent(picture.texts);
+    return {extent.column, extent.row};
+  }
+  // Pixels: the shown part may be reduced as long as its smallest capitals keep
+  // kLegibleCapitals pixels.
+  int capitals = 0;
+  for (const PictureText& t : picture.texts)
+    if (capitals == 0 || t.capitalHeight < capitals) capitals = t.capitalHeight;
+  const Size shown = ShownPart(picture.Image());
+  const long numerator = capitals > kLegibleCapitals ? kLegibleCapitals : 1;
+  const long denominator = capitals > kLegibleCapitals ? capitals : 1;
+  const long width = (shown.width * numerator + denominator - 1) / denominator;
+  const long height = (shown.height * numerator + denominator - 1) / denominator;
+  const int cw = CellWidthPx(display), ch = CellHeightPx(display);
+  const int keptRow = display.kittyGraphics ? 0 : 1;  // a sixel image stays above the last row
+  return {static_cast<int>((width + cw - 1) / cw),
+          static_cast<int>((height + ch - 1) / ch) + keptRow};
+}
+
 std::string RenderPicture(const Picture& picture, const DisplayInfo& display) {
+  const Size needed = NeededCells(picture, display);
+  if (display.columns < needed.width || display.rows < needed.height) {
+    return SizeNotice(needed.width, needed.height, display.columns, display.rows, "Esc leaves.");
+  }
   const IndexedImage image = picture.Image();
   std::string out = ClearInBackground(picture, display);
   if (display.kittyGraphics) return out + EncodeKitty(image, picture.colours, display);

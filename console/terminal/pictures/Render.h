@@ -6,11 +6,18 @@
 
 #include "console/FrontEnd.h"
 #include "console/terminal/pictures/Display.h"
+#include "console/terminal/pictures/Fit.h"
 
 namespace console::terminal::pictures {
 
+// The display's size in cells (width x height) that the picture needs to be legible: the texts'
+// rows and columns where they are shown as text, the shown part reduced no further than keeps
+// its capitals readable where the display has pixels.
+Size NeededCells(const Picture& picture, const DisplayInfo& display);
+
 // The bytes that draw the whole picture on a display of this kind, the rest of the window in
-// the picture's background.
+// the picture's background; on a display too small for it, the size notice instead, the
+// picture following once the display is large enough.
 std::string RenderPicture(const Picture& picture, const DisplayInfo& display);
 
 // Removes every kitty image from the display, with no answer.

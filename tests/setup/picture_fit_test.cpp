@@ -1,7 +1,8 @@
 // setup's question as a terminal with pixel graphics shows it, at the sizes terminals open at:
 // what the front end sends (a kitty image or a sixel image) decoded and compared with the
 // framebuffer at the scale the window allows. No text's lit pixels may be lost beyond a few per
-// cent, the image is never larger than the window, and the rest of the window is black.
+// cent, the image is never larger than the window, and the rest of the window is black. And
+// without pixel graphics: from which sizes blocks are used, and where the notice takes over.
 #include <gtest/gtest.h>
 #include <sixel/sixel.h>
 #include <zlib.h>
@@ -12,6 +13,7 @@
 
 #include "console/headless/Headless.h"
 #include "console/terminal/Colours.h"
+#include "console/terminal/pictures/CellPicture.h"
 #include "console/terminal/pictures/Render.h"
 #include "graphics/Interface.h"
 #include "runtime/ProgramEnd.h"
@@ -252,5 +254,65 @@ std::vector<Terminal> Terminals() {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, QuestionInPixels, ::testing::ValuesIn(Terminals()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Without pixel graphics: blocks only where the question's drawn part (107 x 130 pixels) fits
+// whole, one pixel a sub-cell, since its 9-pixel capitals cannot be read at half that; else the
+// texts in cells, which need 21 x 9; smaller, the notice.
+struct CellTerminal {
+  const char* name;
+  int columns, rows;
+  bool sextants;
+  pictures::CellKind kind;
+  int neededColumns, neededRows;  // 0: the picture fits
+};
+
+class QuestionInCells : public ::testing::TestWithParam<CellTerminal> {
+ protected:
+  void SetUp() override {
+    console::headless::Headless& front = console::headless::InstallHeadless();
+    front.Break();
+    ASSERT_EQ(runtime::Run(setup::Program).exitCode, 255);
+    ASSERT_NE(front.Picture(), nullptr);
+    picture = *front.Picture();
+  }
+  testsupport::TempDir dir;
+  console::Picture picture;
+};
+
+TEST_P(QuestionInCells, BlocksWhereTheCapitalsStayLegibleElseTheTexts) {
+  const CellTerminal& t = GetParam();
+  pictures::DisplayInfo display;
+  display.columns = t.columns;
+  display.rows = t.rows;
+  display.sextants = t.sextants;
+  display.colours = console::terminal::ColourMode::kTrueColour;
+  EXPECT_EQ(pictures::ChooseCellKind(picture.Image(), picture.texts, display), t.kind);
+  const pictures::Size needed = pictures::NeededCells(picture, display);
+  const bool fits = t.columns >= needed.width && t.rows >= needed.height;
+  EXPECT_EQ(fits, t.neededColumns == 0);
+  if (!fits) {
+    EXPECT_EQ(needed.width, t.neededColumns);
+    EXPECT_EQ(needed.height, t.neededRows);
+    EXPECT_NE(pictures::RenderPicture(picture, display).find("QEL needs a terminal"),
+              std::string::npos);
+  }
+}
+
+using Kind = pictures::CellKind;
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, QuestionInCells,
+    ::testing::Values(CellTerminal{"Texts80x25", 80, 25, false, Kind::kText, 0, 0},
+                      CellTerminal{"Texts160x50", 160, 50, false, Kind::kText, 0, 0},
+                      CellTerminal{"Texts200x60", 200, 60, false, Kind::kText, 0, 0},
+                      CellTerminal{"HalfBlocksFrom107x65", 107, 65, false, Kind::kHalfBlocks, 0, 0},
+                      CellTerminal{"TextsAt106x65", 106, 65, false, Kind::kText, 0, 0},
+                      CellTerminal{"TextsAt107x64", 107, 64, false, Kind::kText, 0, 0},
+                      CellTerminal{"SextantsFrom54x44", 54, 44, true, Kind::kSextants, 0, 0},
+                      CellTerminal{"Sextants160x50", 160, 50, true, Kind::kSextants, 0, 0},
+                      CellTerminal{"TextsAt54x43WithSextants", 54, 43, true, Kind::kText, 0, 0},
+                      CellTerminal{"TextsFrom21x9", 21, 9, false, Kind::kText, 0, 0},
+                      CellTerminal{"NoticeAt30x6", 30, 6, false, Kind::kText, 21, 9},
+                      CellTerminal{"NoticeAt20x25", 20, 25, false, Kind::kText, 21, 9}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

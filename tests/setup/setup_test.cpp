@@ -83,6 +83,33 @@ TEST_F(Setup, KeysAndTheQelIniTheyLeave) {
   }
 }
 
+// Ctrl-Z in the question is ignored like any other key: no sound, no change on the screen (the
+// picture shown while it waits stays the same, pixel for pixel), and the next answer counts.
+TEST_F(Setup, CtrlZIsIgnoredWithNoSoundAndNoChange) {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "Ctrl-Z typed" : "nothing typed");
+    std::vector<std::string> shown;
+    runtime::Outcome outcome = RunWith([&](Headless& h) {
+      h.OnShow([&h, &shown] {
+        std::string picture = "no picture";
+        if (const console::Picture* p = h.Picture()) {
+          picture.assign(p->pixels.begin(), p->pixels.end());
+          for (const console::PictureText& t : p->texts) picture += t.text;
+        }
+        if (shown.empty() || shown.back() != picture) shown.push_back(picture);
+      });
+      h.Pause(50);
+      if (typed) h.Key(keys::kCtrlZ);
+      h.Pause(50).Keys("3");
+    });
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(dir.Read("qel.ini"), "3");
+    EXPECT_TRUE(headless->Tones().empty());
+    ASSERT_EQ(shown.size(), 1u) << "one picture while the question waits";
+    EXPECT_NE(shown[0], "no picture");
+  }
+}
+
 TEST_F(Setup, AMonochromeDisplayGetsTheHerculesMode) {
   Headless& keys = console::headless::InstallHeadless(false);
   keys.Break();

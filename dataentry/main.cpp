@@ -1,4 +1,4 @@
-#include "console/terminal/Terminal.h"
+#include "console/terminal/TerminalFrontEnd.h"
 #include "dataentry/Program.h"
 #include "runtime/ProgramEnd.h"
 

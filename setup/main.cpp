@@ -1,6 +1,6 @@
 // setup: asks which display adapter the machine has and writes the answer to qel.ini. The
 // command line is not looked at.
-#include "console/terminal/Terminal.h"
+#include "console/terminal/TerminalFrontEnd.h"
 #include "runtime/ProgramEnd.h"
 #include "setup/Program.h"
 

@@ -14,7 +14,7 @@
 #include "console/Console.h"
 #include "console/FrontEnd.h"
 #include "console/terminal/Probe.h"
-#include "console/terminal/Terminal.h"
+#include "console/terminal/TerminalFrontEnd.h"
 #include "runtime/ProgramEnd.h"
 
 namespace {

@@ -1,0 +1,107 @@
+#include "console/terminal/Display.h"
+
+#include <cstring>
+
+#include "console/Console.h"
+#include "console/ScreenMemory.h"
+#include "console/terminal/Notice.h"
+#include "console/terminal/Tty.h"
+#include "console/terminal/pictures/Render.h"
+
+namespace console::terminal {
+
+Display::Display(ColourMode colours, bool utf8) : colours_(colours), utf8_(utf8) {
+  style_.colours = colours_;
+  style_.utf8 = utf8_;
+}
+
+void Display::Measure() {
+  tty::WindowSize size;
+  if (tty::MeasureWindow(size)) {
+    columns_ = size.columns;
+    rows_ = size.rows;
+    if (size.widthPx > 0 && size.heightPx > 0 && info_.cellWidthPx == 0) {
+      info_.cellWidthPx = size.widthPx / size.columns;
+      info_.cellHeightPx = size.heightPx / size.rows;
+    }
+  } else {
+    columns_ = kColumns;
+    rows_ = kRows;
+  }
+  info_.columns = columns_;
+  info_.rows = rows_;
+  tooSmall_ = columns_ < kColumns || rows_ < kRows;
+  style_.originColumn = tooSmall_ ? 1 : (columns_ - kColumns) / 2 + 1;
+  style_.originRow = tooSmall_ ? 1 : (rows_ - kRows) / 2 + 1;
+  style_.terminalColumns = columns_;
+}
+
+void Display::RedrawAll() {
+  shown_ = Shown::kUnknown;
+  pen_ = Pen{};
+}
+
+std::string Display::Update() {
+  if (picture_) return shown_ == Shown::kPicture ? std::string() : PictureBytes();
+  if (tooSmall_) return shown_ == Shown::kNotice ? std::string() : Notice();
+  style_.colours = VideoMode() == kMonoText ? ColourMode::kMonochrome : colours_;
+  const bool lastKnown = shown_ == Shown::kFrame && style_.colours == shownColours_;
+  // A program polling the keyboard shows an unchanged screen a hundred times a second.
+  if (lastKnown && last_.cursorColumn == CursorScreenColumn() &&
+      last_.cursorRow == CursorScreenRow() &&
+      std::memcmp(last_.cells.data(), ScreenMemory(), kScreenBytes) == 0) {
+    return {};
+  }
+  Frame frame;
+  std::memcpy(frame.cells.data(), ScreenMemory(), kScreenBytes);
+  frame.cursorColumn = CursorScreenColumn();
+  frame.cursorRow = CursorScreenRow();
+  std::string bytes = DrawFrame(lastKnown ? &last_ : nullptr, frame, pen_, style_);
+  shownColours_ = style_.colours;
+  last_ = frame;
+  shown_ = Shown::kFrame;
+  shownAnything_ = true;
+  return bytes;
+}
+
+std::string Display::SetPicture(const Picture* picture) {
+  std::string bytes;
+  if (picture == nullptr && picture_) {
+    // Kitty images stay above the text until deleted; the text screen has a cursor again.
+    if (shown_ == Shown::kPicture) {
+      bytes = std::string(info_.kittyGraphics ? pictures::kKittyDeleteAll : "") + "\x1b[?25h";
+    }
+    shown_ = Shown::kUnknown;  // the text screen again, drawn whole
+  }
+  if (picture == nullptr) {
+    picture_.reset();
+  } else {
+    picture_ = *picture;
+    if (shown_ == Shown::kPicture) shown_ = Shown::kUnknown;
+  }
+  return bytes;
+}
+
+std::string Display::Notice() {
+  std::string notice = SizeNotice(kColumns, kRows, columns_, rows_);
+  shown_ = Shown::kNotice;
+  shownAnything_ = true;
+  pen_ = Pen{};
+  return notice;
+}
+
+std::string Display::PictureBytes() {
+  // A PC in graphics mode shows no text cursor.
+  std::string bytes = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
+  bytes += pictures::RenderPicture(*picture_, info_);
+  shown_ = Shown::kPicture;
+  shownAnything_ = true;
+  pen_ = Pen{};
+  return bytes;
+}
+
+std::string Display::TextLeftBehind() const {
+  return shownAnything_ ? std::string() : PlainLines(ScreenMemory(), utf8_);
+}
+
+}  // namespace console::terminal

@@ -1,0 +1,113 @@
+#include "console/terminal/Input.h"
+
+#include <sys/epoll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+
+#include "console/Console.h"
+#include "console/FrontEnd.h"
+#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Signals.h"
+#include "console/terminal/Tty.h"
+
+namespace console::terminal {
+
+long long NowMs() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+bool Input::Open(int ttyFd, int wakeFd, bool utf8) {
+  // epoll, not poll: polling a terminal afresh on every call costs more than the wait itself
+  // when a program polls the keyboard a hundred times a second.
+  const int ep = epoll_create1(EPOLL_CLOEXEC);
+  epoll_event tty{}, wake{};
+  tty.events = EPOLLIN;
+  tty.data.fd = ttyFd;
+  wake.events = EPOLLIN;
+  wake.data.fd = wakeFd;
+  if (ep < 0 || epoll_ctl(ep, EPOLL_CTL_ADD, ttyFd, &tty) != 0 ||
+      epoll_ctl(ep, EPOLL_CTL_ADD, wakeFd, &wake) != 0) {
+    return false;
+  }
+  ttyFd_ = ttyFd;
+  wakeFd_ = wakeFd;
+  epollFd_ = ep;
+  utf8_ = utf8;
+  return true;
+}
+
+void Input::Read(int waitMs, bool dropKeys, std::vector<std::string>& replies) {
+  epoll_event events[2];
+  const int ready = epoll_wait(epollFd_, events, 2, waitMs);
+  if (ready < 0 && errno != EINTR) {
+    tty::Lose();
+    return;
+  }
+  bool ttyReady = false;
+  for (int k = 0; k < ready; ++k) {
+    if (events[k].data.fd == wakeFd_) {
+      signals::DrainWake();
+    } else {
+      ttyReady = true;
+    }
+  }
+  if (ttyReady) {
+    char buf[4096];
+    const ssize_t n = read(ttyFd_, buf, sizeof buf);
+    if (n > 0) {
+      input_.append(buf, static_cast<std::size_t>(n));
+      lastInputAt_ = NowMs();
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      tty::Lose();
+      return;
+    }
+  }
+  Decode(dropKeys, replies);
+}
+
+void Input::Decode(bool dropKeys, std::vector<std::string>& replies) {
+  if (input_.empty()) return;
+  const long long now = NowMs();
+  const bool answerOwed = !answered_ && now < answerDeadline_;
+  const Decoded d = DecodeKeys(input_, static_cast<int>(now - lastInputAt_), utf8_, answerOwed);
+  for (const KeyEvent& e : d.events) {
+    switch (e.kind) {
+      case KeyEvent::kKey:
+        if (dropKeys) break;
+        for (char b : e.bytes) PushKey(static_cast<std::uint8_t>(b));
+        gotKey_ = true;
+        break;
+      case KeyEvent::kBreak:
+        RequestBreak();
+        break;
+      case KeyEvent::kSuspend:
+        signals::AskSuspend();
+        break;
+      case KeyEvent::kReply:
+        replies.push_back(e.bytes);
+        break;
+    }
+  }
+  input_.erase(0, d.consumed);
+  if (d.decideAfterMs >= 0) decideAt_ = lastInputAt_ + d.decideAfterMs;
+}
+
+int Input::WaitLimit(int waitMs, long long now) const {
+  if (input_.empty()) return waitMs;
+  const int decide = static_cast<int>(std::max<long long>(0, decideAt_ - now));
+  return waitMs < 0 ? decide : std::min(waitMs, decide);
+}
+
+bool Input::TakeGotKey() {
+  const bool got = gotKey_;
+  gotKey_ = false;
+  return got;
+}
+
+}  // namespace console::terminal

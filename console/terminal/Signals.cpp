@@ -1,0 +1,130 @@
+// The signal handlers share plain globals with the front end: a handler can reach them.
+#include "console/terminal/Signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "console/Console.h"
+
+namespace console::terminal::signals {
+namespace {
+
+int wakeRead = -1, wakeWrite = -1;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t suspendAsked = 0;
+volatile std::sig_atomic_t continued = 0;
+CrashGiveBack crashGiveBack = nullptr;
+bool installed = false;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+struct sigaction previous[NSIG];
+
+void Wake() {
+  const int saved = errno;
+  if (wakeWrite >= 0) {
+    const char b = 1;
+    [[maybe_unused]] ssize_t n = write(wakeWrite, &b, 1);
+  }
+  errno = saved;
+}
+
+void OnEndingSignal(int) {
+  RequestBreak();
+  Wake();
+}
+
+void OnCrash(int sig) {
+  // The terminal back, then the signal's own end.
+  if (crashGiveBack != nullptr) crashGiveBack();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnOtherSignal(int sig) {
+  if (sig == SIGWINCH) resized = 1;
+  if (sig == SIGTSTP) suspendAsked = 1;
+  if (sig == SIGCONT) continued = 1;
+  Wake();
+}
+
+void Install(int sig, void (*handler)(int), bool keepPrevious) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, &action, keepPrevious ? &previous[sig] : nullptr);
+}
+
+bool Take(volatile std::sig_atomic_t& note) {
+  if (note == 0) return false;
+  note = 0;
+  return true;
+}
+
+}  // namespace
+
+bool OpenWakePipe() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  wakeRead = fds[0];
+  wakeWrite = fds[1];
+  return true;
+}
+
+int WakeFd() {
+  return wakeRead;
+}
+
+void DrainWake() {
+  char drain[64];
+  while (read(wakeRead, drain, sizeof drain) > 0) {
+  }
+}
+
+void InstallHandlers(CrashGiveBack giveBack) {
+  if (installed) return;
+  crashGiveBack = giveBack;
+  for (int sig : kEndingSignals) Install(sig, &OnEndingSignal, true);
+  for (int sig : kCrashSignals) Install(sig, &OnCrash, true);
+  for (int sig : kOtherSignals) Install(sig, &OnOtherSignal, true);
+  installed = true;
+}
+
+void RestoreHandlers() {
+  if (!installed) return;
+  for (int sig : kEndingSignals) sigaction(sig, &previous[sig], nullptr);
+  for (int sig : kCrashSignals) sigaction(sig, &previous[sig], nullptr);
+  for (int sig : kOtherSignals) sigaction(sig, &previous[sig], nullptr);
+  installed = false;
+}
+
+bool TakeResized() {
+  return Take(resized);
+}
+bool TakeSuspendAsked() {
+  return Take(suspendAsked);
+}
+bool TakeContinued() {
+  return Take(continued);
+}
+
+void AskSuspend() {
+  suspendAsked = 1;
+}
+
+void StopAsSuspended() {
+  signal(SIGTSTP, SIG_DFL);
+  kill(0, SIGTSTP);
+  // Going on after fg.
+  Install(SIGTSTP, &OnOtherSignal, false);
+  continued = 0;
+}
+
+}  // namespace console::terminal::signals

@@ -1,0 +1,32 @@
+#pragma once
+// The terminal front end's signals: Ctrl-C and the ending signals become a break, a crash gives
+// the terminal back before the signal's own end, and a resize, a suspend asked from outside and
+// a continue are noted for the front end. Every handler writes a byte to the wake pipe, so that a
+// wait for input returns at once.
+namespace console::terminal::signals {
+
+// Opens the wake pipe. False (errno set) when it cannot be had.
+bool OpenWakePipe();
+// The pipe's end a wait for input watches, and emptying it after a wake.
+int WakeFd();
+void DrainWake();
+
+// What gives the terminal back from the crash handler; only async-signal-safe calls.
+using CrashGiveBack = void (*)();
+// Installs the handlers (the first call only) and keeps the ones found, for RestoreHandlers.
+void InstallHandlers(CrashGiveBack giveBack);
+// Puts back the handlers found, when InstallHandlers put its own.
+void RestoreHandlers();
+
+// What came since the last look; each call clears its note.
+bool TakeResized();
+bool TakeSuspendAsked();
+bool TakeContinued();
+// A suspend asked from the keyboard, as if SIGTSTP had come.
+void AskSuspend();
+
+// Stops the process group as SIGTSTP would have, and goes on once continued; the continue
+// that ends the stop is no news.
+void StopAsSuspended();
+
+}  // namespace console::terminal::signals

@@ -1,0 +1,184 @@
+// The terminal's modes and giving them back. The crash handler reaches the state and the bytes
+// that give the terminal back through plain globals.
+#include "console/terminal/Tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "console/Console.h"
+#include "console/terminal/Signals.h"
+
+namespace console::terminal::tty {
+namespace {
+
+int ttyFd = -1;
+termios savedModes;
+volatile std::sig_atomic_t state = static_cast<int>(TerminalState::kUntouched);
+bool kittyKeys = false;
+
+// The bytes that give the terminal back, kept ready for the crash handler.
+char giveBackBytes[96];
+std::size_t giveBackLength = 0;
+
+// How often a program waiting for the foreground looks whether it has it.
+constexpr int kForegroundLookMs = 200;
+
+void SetState(TerminalState s) {
+  state = static_cast<int>(s);
+}
+
+void SetGiveBackBytes() {
+  std::string bytes = "\x1b[0m";
+  if (kittyKeys) bytes += "\x1b[<u";
+  bytes += "\x1b[?1036l\x1b[?7h\x1b[?25h\x1b[?1049l";
+  giveBackLength = bytes.size();
+  std::memcpy(giveBackBytes, bytes.data(), bytes.size());
+}
+
+// Only async-signal-safe calls.
+void GiveBackFromCrash() {
+  if (state == static_cast<int>(TerminalState::kTaken) && ttyFd >= 0) {
+    [[maybe_unused]] ssize_t n = write(ttyFd, giveBackBytes, giveBackLength);
+    tcsetattr(ttyFd, TCSANOW, &savedModes);
+    SetState(TerminalState::kAway);
+  }
+}
+
+// A program started in the background waits, stopped, until it is brought to the foreground.
+// In a process group that no shell looks after (its shell has gone) the stop is discarded:
+// there it waits, asleep, and looks again now and then. False when a break or an ending signal
+// came first; the terminal is then left as it is.
+bool WaitForForeground() {
+  bool waited = false;
+  for (;;) {
+    if (BreakPending()) return false;
+    const pid_t foreground = tcgetpgrp(ttyFd);
+    if (foreground < 0 || foreground == getpgrp()) break;
+    struct sigaction current;
+    sigaction(SIGTTOU, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) break;  // nobody would wake us; go on
+    kill(0, SIGTTOU);
+    waited = true;
+    pollfd wake{signals::WakeFd(), POLLIN, 0};
+    if (poll(&wake, 1, kForegroundLookMs) > 0) signals::DrainWake();
+  }
+  if (waited) (void)signals::TakeContinued();  // taken afresh now in any case
+  return true;
+}
+
+bool WriteAll(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(ttyFd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Open() {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  }
+  ttyFd = fd;
+  return fd >= 0;
+}
+
+int Fd() {
+  return ttyFd;
+}
+
+TerminalState State() {
+  return static_cast<TerminalState>(static_cast<int>(state));
+}
+
+bool Take() {
+  const TerminalState now = State();
+  if (now == TerminalState::kTaken || now == TerminalState::kGivenBack ||
+      now == TerminalState::kLost) {
+    return false;
+  }
+  if (now == TerminalState::kUntouched) {
+    signals::InstallHandlers(&GiveBackFromCrash);
+    SetState(TerminalState::kAway);
+  }
+  if (!WaitForForeground()) return false;
+  if (tcgetattr(ttyFd, &savedModes) != 0) {
+    SetState(TerminalState::kLost);
+    return false;
+  }
+  termios raw = savedModes;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  SetGiveBackBytes();
+  SetState(TerminalState::kTaken);
+  tcsetattr(ttyFd, TCSADRAIN, &raw);
+  // The alternate screen, autowrap off, Alt as an Esc prefix, and the question whether the
+  // keyboard protocol that tells Esc apart is there.
+  Send(std::string("\x1b[?1049h\x1b[?7l\x1b[?1036h") + (kittyKeys ? "\x1b[>1u" : "\x1b[?u"));
+  return true;
+}
+
+void GiveBack() {
+  if (State() != TerminalState::kTaken) return;
+  SetGiveBackBytes();
+  Send(std::string_view(giveBackBytes, giveBackLength));
+  tcsetattr(ttyFd, TCSADRAIN, &savedModes);
+  SetState(TerminalState::kAway);
+}
+
+void GiveBackForGood() {
+  GiveBack();
+  signals::RestoreHandlers();
+  if (State() != TerminalState::kLost) SetState(TerminalState::kGivenBack);
+}
+
+void UseKittyKeys() {
+  if (kittyKeys) return;
+  kittyKeys = true;
+  SetGiveBackBytes();
+  Send("\x1b[>1u");
+}
+
+void Send(std::string_view bytes) {
+  if (ttyFd < 0 || State() != TerminalState::kTaken)
+    return;  // nothing goes to a terminal given back
+  if (!WriteAll(bytes)) Lose();
+}
+
+void Lose() {
+  SetState(TerminalState::kLost);
+  RequestBreak();
+}
+
+bool MeasureWindow(WindowSize& size) {
+  winsize ws{};
+  if (ioctl(ttyFd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+  size = {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
+  return true;
+}
+
+void WriteToShell(std::string_view text) {
+  if (State() == TerminalState::kLost || ttyFd < 0 || tcgetpgrp(ttyFd) != getpgrp()) return;
+  WriteAll(text);
+}
+
+}  // namespace console::terminal::tty

@@ -1,0 +1,52 @@
+#pragma once
+// The controlling terminal and its modes: taking it (raw mode, the alternate screen, autowrap off,
+// Alt as an Esc prefix, the keyboard protocol asked for) and giving it back as it was, at every
+// end, for a suspend, and from the crash handler. Everything the front end writes goes through
+// Send, which writes nothing to a terminal given back.
+#include <string_view>
+
+namespace console::terminal::tty {
+
+enum class TerminalState {
+  kUntouched,  // never taken: the user's modes, no handlers of ours
+  kTaken,      // in our modes
+  kAway,       // given back for a while (a suspend, a wait for the foreground, a break)
+  kGivenBack,  // given back for good at the program's end
+  kLost,       // gone (hung up, or it refused our modes)
+};
+
+// Opens the controlling terminal (standard input and output may be redirected). False when
+// there is none.
+bool Open();
+int Fd();
+TerminalState State();
+
+// Takes the terminal, first waiting to be in the foreground. True when it was taken just now:
+// the screen is then unknown and everything is to be drawn. Nothing happens once the terminal
+// is given back for good or lost, nor when a break comes while waiting.
+bool Take();
+// Gives the terminal back as it was found; the next Take takes it again.
+void GiveBack();
+// Gives it back for good: nothing takes it again, our signal handlers go.
+void GiveBackForGood();
+
+// The terminal answered the keyboard protocol's question: from now on it tells Esc apart.
+void UseKittyKeys();
+
+// One write for the whole of a frame; a terminal that is gone ends the program as a hangup.
+void Send(std::string_view bytes);
+// The terminal is gone: a hangup.
+void Lose();
+
+// The window's size in cells and pixels; false when the terminal does not say.
+struct WindowSize {
+  int columns = 0, rows = 0;
+  int widthPx = 0, heightPx = 0;
+};
+bool MeasureWindow(WindowSize& size);
+
+// Writes text to the terminal given back for good, as the shell's own lines; not from the
+// background, nor to a terminal that is gone.
+void WriteToShell(std::string_view text);
+
+}  // namespace console::terminal::tty

@@ -91,8 +91,9 @@ std::string Display::Notice() {
 }
 
 std::string Display::PictureBytes() {
-  // A PC in graphics mode shows no text cursor.
-  std::string bytes = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
+  // A PC in graphics mode shows no text cursor; the picture clears the window itself, in its
+  // background colour.
+  std::string bytes = "\x1b[?25l";
   bytes += pictures::RenderPicture(*picture_, info_);
   shown_ = Shown::kPicture;
   shownAnything_ = true;

@@ -29,7 +29,7 @@ bool RowHas(PtySession& s, int row, const std::string& text) {
 // The test picture stands for the `shows`-th time, drawn over the whole window of columns x rows:
 // its text at the top left, its blue background up to the bottom-right corner.
 bool PictureShown(PtySession& s, int columns, int rows, int shows) {
-  const std::string start = "\x1b[?25l\x1b[2J";  // each picture begins on a cleared window
+  const std::string start = "\x1b[?25l\x1b[0m";  // each picture begins on a cleared window
   int count = 0;
   for (std::size_t at = s.Output().find(start); at != std::string::npos;
        at = s.Output().find(start, at + 1))

@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
     console::terminal::pictures::DisplayInfo display;
   };
   Kind kinds[] = {
-      {"kitty graphics, 80 x 25 cells of 10 x 20", Display(80, 25, 10, 20)},
-      {"sixel, 80 x 25 cells of 10 x 20 (640 x 480)", Display(80, 25, 10, 20)},
-      {"sixel, 200 x 60 cells of 10 x 20 (1573 x 1180)", Display(200, 60, 10, 20)},
+      {"kitty, 80 x 25 cells of 10 x 20 (390 x 400)", Display(80, 25, 10, 20)},
+      {"sixel, 80 x 25 cells of 10 x 20 (390 x 400)", Display(80, 25, 10, 20)},
+      {"sixel, 200 x 60 cells of 10 x 20 (1020 x 1060)", Display(200, 60, 10, 20)},
       {"cells, 80 x 25: the texts", Display(80, 25, 0, 0)},
       {"cells, 120 x 70: half blocks", Display(120, 70, 0, 0)},
       {"cells, 80 x 50: sextants", Display(80, 50, 0, 0)},

@@ -4,8 +4,6 @@
 // cent, the image is never larger than the window, and the rest of the window is black. And
 // without pixel graphics: from which sizes blocks are used, and where the notice takes over.
 #include <gtest/gtest.h>
-#include <sixel/sixel.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <string>
@@ -18,6 +16,7 @@
 #include "graphics/Interface.h"
 #include "runtime/ProgramEnd.h"
 #include "setup/Program.h"
+#include "tests/console/pictures/PictureDecode.h"
 #include "tests/e2e/VtScreen.h"
 #include "tests/support/TempDir.h"
 
@@ -26,106 +25,14 @@ namespace {
 namespace pictures = console::terminal::pictures;
 using console::terminal::kPcRgb;
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> rgb;  // 0xRRGGBB a pixel
-  std::uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
-};
+using picturetest::Near;
+using picturetest::RgbImage;
 
-std::string FromBase64(const std::string& text) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    return c == '+' ? 62 : c == '/' ? 63 : -1;
-  };
-  std::string out;
-  std::uint32_t bits = 0;
-  int have = 0;
-  for (char c : text) {
-    const int v = value(c);
-    if (v < 0) break;
-    bits = (bits << 6) | static_cast<std::uint32_t>(v);
-    have += 6;
-    if (have >= 8) {
-      have -= 8;
-      out += static_cast<char>((bits >> have) & 0xFF);
-    }
-  }
-  return out;
-}
-
-// The image of the kitty commands in the bytes: s and v from the first transmission, the
-// payloads of all its chunks inflated.
-Image DecodeKitty(const std::string& bytes) {
-  Image image;
-  std::string data;
-  for (std::size_t at = bytes.find("\x1b_Ga=T"); at != std::string::npos;
-       at = bytes.find("\x1b_G", at + 1)) {
-    const std::size_t end = bytes.find("\x1b\\", at);
-    const std::string body = bytes.substr(at + 3, end - at - 3);
-    const std::size_t semi = body.find(';');
-    const std::string control = body.substr(0, semi);
-    if (image.width == 0) {
-      image.width = std::atoi(control.c_str() + control.find("s=") + 2);
-      image.height = std::atoi(control.c_str() + control.find("v=") + 2);
-    }
-    data += body.substr(semi + 1);
-  }
-  const std::string z = FromBase64(data);
-  std::string rgb(static_cast<std::size_t>(image.width) * image.height * 3, '\0');
-  uLongf length = static_cast<uLongf>(rgb.size());
-  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(rgb.data()), &length,
-                       reinterpret_cast<const Bytef*>(z.data()), static_cast<uLong>(z.size())),
-            Z_OK);
-  for (std::size_t k = 0; k + 2 < length; k += 3)
-    image.rgb.push_back((static_cast<std::uint8_t>(rgb[k]) << 16) |
-                        (static_cast<std::uint8_t>(rgb[k + 1]) << 8) |
-                        static_cast<std::uint8_t>(rgb[k + 2]));
-  return image;
-}
-
-Image DecodeSixel(const std::string& bytes) {
-  Image image;
-  const std::size_t start = bytes.find("\x1bP");
-  const std::size_t end = bytes.find("\x1b\\", start);
-  std::string sixel = bytes.substr(start, end + 2 - start);
-  unsigned char* pixels = nullptr;
-  unsigned char* palette = nullptr;
-  int colours = 0;
-  const SIXELSTATUS status = sixel_decode_raw(reinterpret_cast<unsigned char*>(sixel.data()),
-                                              static_cast<int>(sixel.size()), &pixels, &image.width,
-                                              &image.height, &palette, &colours, nullptr);
-  EXPECT_TRUE(SIXEL_SUCCEEDED(status));
-  if (!SIXEL_SUCCEEDED(status)) return image;
-  for (int k = 0; k < image.width * image.height; ++k) {
-    const int i = pixels[k];
-    image.rgb.push_back((palette[3 * i] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i + 2]);
-  }
-  std::free(pixels);
-  std::free(palette);
-  return image;
-}
-
-// Sixel colours are percentages: each channel may be off by the rounding.
-bool Near(std::uint32_t a, std::uint32_t b) {
-  for (int shift : {0, 8, 16}) {
-    const int x = static_cast<int>((a >> shift) & 255), y = static_cast<int>((b >> shift) & 255);
-    if (std::abs(x - y) > 2) return false;
-  }
-  return true;
-}
-
-struct Terminal {
-  const char* name;
-  bool kitty;  // else sixel
-  int cellW, cellH, columns, rows;
-};
-
-class QuestionInPixels : public ::testing::TestWithParam<Terminal> {
+// setup's question, drawn and handed to the front end: the run stops at the first key with a
+// Ctrl-Break.
+class QuestionPicture {
  protected:
-  // The run stops at the first key with a Ctrl-Break: the question is drawn and handed over.
-  void SetUp() override {
+  void DrawQuestion() {
     console::headless::Headless& front = console::headless::InstallHeadless();
     front.Break();
     ASSERT_EQ(runtime::Run(setup::Program).exitCode, 255);
@@ -134,6 +41,17 @@ class QuestionInPixels : public ::testing::TestWithParam<Terminal> {
   }
   testsupport::TempDir dir;
   console::Picture picture;
+};
+
+struct Terminal {
+  const char* name;
+  bool kitty;  // else sixel
+  int cellW, cellH, columns, rows;
+};
+
+class QuestionInPixels : public ::testing::TestWithParam<Terminal>, protected QuestionPicture {
+ protected:
+  void SetUp() override { DrawQuestion(); }
 };
 
 TEST_P(QuestionInPixels, EveryStrokeSurvivesAndTheRestIsBlack) {
@@ -147,7 +65,8 @@ TEST_P(QuestionInPixels, EveryStrokeSurvivesAndTheRestIsBlack) {
   display.sixel = !t.kitty;
   display.colours = console::terminal::ColourMode::kTrueColour;
   const std::string bytes = pictures::RenderPicture(picture, display);
-  const Image shown = t.kitty ? DecodeKitty(bytes) : DecodeSixel(bytes);
+  const RgbImage shown =
+      t.kitty ? picturetest::DecodeKitty(bytes) : picturetest::DecodeSixel(bytes);
   ASSERT_GT(shown.width, 0);
   ASSERT_EQ(shown.rgb.size(), static_cast<std::size_t>(shown.width) * shown.height);
 
@@ -266,17 +185,9 @@ struct CellTerminal {
   int neededColumns, neededRows;  // 0: the picture fits
 };
 
-class QuestionInCells : public ::testing::TestWithParam<CellTerminal> {
+class QuestionInCells : public ::testing::TestWithParam<CellTerminal>, protected QuestionPicture {
  protected:
-  void SetUp() override {
-    console::headless::Headless& front = console::headless::InstallHeadless();
-    front.Break();
-    ASSERT_EQ(runtime::Run(setup::Program).exitCode, 255);
-    ASSERT_NE(front.Picture(), nullptr);
-    picture = *front.Picture();
-  }
-  testsupport::TempDir dir;
-  console::Picture picture;
+  void SetUp() override { DrawQuestion(); }
 };
 
 TEST_P(QuestionInCells, BlocksWhereTheCapitalsStayLegibleElseTheTexts) {

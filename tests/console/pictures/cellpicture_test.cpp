@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "console/terminal/Colours.h"
+#include "tests/console/pictures/PictureDecode.h"
 #include "tests/e2e/VtScreen.h"
 
 namespace {
 
 namespace pictures = console::terminal::pictures;
-
-console::Palette Identity() {
-  console::Palette p{};
-  for (int k = 0; k < 16; ++k) p[k] = static_cast<std::uint8_t>(k);
-  return p;
-}
+using picturetest::Identity;
 
 std::uint32_t Rgb(int colour) {
   return console::terminal::kPcRgb[static_cast<std::size_t>(colour)];

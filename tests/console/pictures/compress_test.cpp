@@ -3,26 +3,18 @@
 #include "console/terminal/pictures/Compress.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/console/pictures/PictureDecode.h"
+
 namespace {
 
 namespace pictures = console::terminal::pictures;
-
-std::string Inflate(const std::string& z, std::size_t expected) {
-  std::string out(expected + 16, '\0');
-  uLongf length = static_cast<uLongf>(out.size());
-  int status = uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
-                          reinterpret_cast<const Bytef*>(z.data()), static_cast<uLong>(z.size()));
-  EXPECT_EQ(status, Z_OK);
-  out.resize(length);
-  return out;
-}
+using picturetest::Inflate;
 
 TEST(Compress, RoundTripsThroughZlib) {
   std::mt19937 gen(1);

@@ -3,9 +3,7 @@
 #include "console/terminal/pictures/Kitty.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,87 +11,16 @@
 #include "console/terminal/Colours.h"
 #include "console/terminal/pictures/Compress.h"
 #include "console/terminal/pictures/Render.h"
+#include "tests/console/pictures/PictureDecode.h"
 
 namespace {
 
 namespace pictures = console::terminal::pictures;
-
-std::string FromBase64(const std::string& text) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  std::string out;
-  std::uint32_t bits = 0;
-  int have = 0;
-  for (char c : text) {
-    if (c == '=') break;
-    int v = value(c);
-    EXPECT_GE(v, 0) << "not base64: " << int(c);
-    bits = (bits << 6) | static_cast<std::uint32_t>(v);
-    have += 6;
-    if (have >= 8) {
-      have -= 8;
-      out += static_cast<char>((bits >> have) & 0xFF);
-    }
-  }
-  return out;
-}
-
-std::string Inflate(const std::string& z, std::size_t expected) {
-  std::string out(expected + 16, '\0');
-  uLongf length = static_cast<uLongf>(out.size());
-  int status = uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
-                          reinterpret_cast<const Bytef*>(z.data()), static_cast<uLong>(z.size()));
-  EXPECT_EQ(status, Z_OK);
-  out.resize(length);
-  return out;
-}
-
-struct Command {
-  std::map<std::string, std::string> keys;
-  std::string payload;
-};
-
-// The APC graphics commands of a byte string, in order; anything between them is returned in
-// `between`.
-std::vector<Command> Commands(const std::string& bytes, std::string& between) {
-  std::vector<Command> commands;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t start = bytes.find("\x1b_G", at);
-    between += bytes.substr(at, start == std::string::npos ? std::string::npos : start - at);
-    if (start == std::string::npos) break;
-    std::size_t end = bytes.find("\x1b\\", start);
-    EXPECT_NE(end, std::string::npos);
-    std::string body = bytes.substr(start + 3, end - start - 3);
-    Command c;
-    std::size_t semi = body.find(';');
-    std::string control = body.substr(0, semi);
-    if (semi != std::string::npos) c.payload = body.substr(semi + 1);
-    for (std::size_t k = 0; k < control.size();) {
-      std::size_t comma = control.find(',', k);
-      std::string pair = control.substr(k, comma - k);
-      std::size_t eq = pair.find('=');
-      c.keys[pair.substr(0, eq)] = pair.substr(eq + 1);
-      if (comma == std::string::npos) break;
-      k = comma + 1;
-    }
-    commands.push_back(c);
-    at = end + 2;
-  }
-  return commands;
-}
-
-console::Palette Identity() {
-  console::Palette p{};
-  for (int k = 0; k < 16; ++k) p[k] = static_cast<std::uint8_t>(k);
-  return p;
-}
+using picturetest::FromBase64;
+using picturetest::Identity;
+using picturetest::Inflate;
+using picturetest::KittyCommand;
+using picturetest::KittyCommands;
 
 struct Case {
   const char* what;
@@ -121,14 +48,14 @@ TEST(Kitty, DecodesToTheImageItWasMadeFrom) {
     display.cellWidthPx = 10;
     display.cellHeightPx = 20;
     std::string between;
-    std::vector<Command> commands =
-        Commands(pictures::EncodeKittyImage(image, Identity(), 4, 2), between);
+    std::vector<KittyCommand> commands =
+        KittyCommands(pictures::EncodeKittyImage(image, Identity(), 4, 2), between);
     ASSERT_GE(commands.size(), 2u) << c.what;
     EXPECT_EQ(between, "\x1b[H") << c.what;
     // First the earlier image deleted, quietly.
     EXPECT_EQ(commands[0].keys["a"], "d") << c.what;
     EXPECT_EQ(commands[0].keys["q"], "2") << c.what;
-    const Command& first = commands[1];
+    const KittyCommand& first = commands[1];
     EXPECT_EQ(first.keys.at("a"), "T");
     EXPECT_EQ(first.keys.at("f"), "24");
     EXPECT_EQ(first.keys.at("o"), "z");
@@ -183,8 +110,8 @@ TEST_P(KittyFit, TheDrawnPartAtAWholeScaleInWholeCellsNeverLargerThanTheWindow) 
   display.cellWidthPx = f.cellW;
   display.cellHeightPx = f.cellH;
   std::string between;
-  std::vector<Command> commands =
-      Commands(pictures::EncodeKitty(image, Identity(), display), between);
+  std::vector<KittyCommand> commands =
+      KittyCommands(pictures::EncodeKitty(image, Identity(), display), between);
   ASSERT_GE(commands.size(), 2u);
   EXPECT_EQ(commands[1].keys.at("c"), std::to_string(f.c));
   EXPECT_EQ(commands[1].keys.at("r"), std::to_string(f.r));

@@ -2,7 +2,6 @@
 #include "console/terminal/pictures/Sixel.h"
 
 #include <gtest/gtest.h>
-#include <sixel/sixel.h>
 
 #include <cstdlib>
 #include <random>
@@ -10,49 +9,20 @@
 #include <vector>
 
 #include "console/terminal/Colours.h"
+#include "tests/console/pictures/PictureDecode.h"
 
 namespace {
 
 namespace pictures = console::terminal::pictures;
-
-struct Decoded {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> rgb;  // 0xRRGGBB a pixel
-};
+using picturetest::Identity;
+using Decoded = picturetest::RgbImage;
 
 Decoded Decode(const std::string& sixel) {
-  Decoded d;
-  std::string bytes = sixel;
-  unsigned char* pixels = nullptr;
-  unsigned char* palette = nullptr;
-  int colours = 0;
-  SIXELSTATUS status = sixel_decode_raw(reinterpret_cast<unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()), &pixels, &d.width,
-                                        &d.height, &palette, &colours, nullptr);
-  EXPECT_TRUE(SIXEL_SUCCEEDED(status));
-  if (!SIXEL_SUCCEEDED(status)) return d;
-  for (int k = 0; k < d.width * d.height; ++k) {
-    int i = pixels[k];
-    d.rgb.push_back((palette[3 * i] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i + 2]);
-  }
-  std::free(pixels);
-  std::free(palette);
-  return d;
+  return picturetest::DecodeSixel(sixel);
 }
 
-// Sixel colours are percentages: each channel may be off by the rounding.
 bool Near(std::uint32_t a, int pc) {
-  using namespace console::terminal;
-  auto close = [](int x, int y) { return std::abs(x - y) <= 2; };
-  return close(static_cast<int>(a >> 16) & 255, RedOf(pc)) &&
-         close(static_cast<int>(a >> 8) & 255, GreenOf(pc)) &&
-         close(static_cast<int>(a) & 255, BlueOf(pc));
-}
-
-console::Palette Identity() {
-  console::Palette p{};
-  for (int k = 0; k < 16; ++k) p[k] = static_cast<std::uint8_t>(k);
-  return p;
+  return picturetest::Near(a, console::terminal::kPcRgb[static_cast<std::size_t>(pc)]);
 }
 
 struct Case {

@@ -5,6 +5,7 @@
 #include "console/Console.h"
 #include "console/ScreenMemory.h"
 #include "console/terminal/Notice.h"
+#include "console/terminal/ShortScreen.h"
 #include "console/terminal/Tty.h"
 #include "console/terminal/pictures/Render.h"
 
@@ -30,9 +31,9 @@ void Display::Measure() {
   }
   info_.columns = columns_;
   info_.rows = rows_;
-  tooSmall_ = columns_ < kColumns || rows_ < kRows;
+  tooSmall_ = columns_ < kColumns || rows_ < kFewestRows;
   style_.originColumn = tooSmall_ ? 1 : (columns_ - kColumns) / 2 + 1;
-  style_.originRow = tooSmall_ ? 1 : (rows_ - kRows) / 2 + 1;
+  style_.originRow = rows_ < kRows ? 1 : (rows_ - kRows) / 2 + 1;
   style_.terminalColumns = columns_;
 }
 
@@ -45,7 +46,10 @@ std::string Display::Update() {
   if (picture_) return shown_ == Shown::kPicture ? std::string() : PictureBytes();
   if (tooSmall_) return shown_ == Shown::kNotice ? std::string() : Notice();
   style_.colours = VideoMode() == kMonoText ? ColourMode::kMonochrome : colours_;
-  const bool lastKnown = shown_ == Shown::kFrame && style_.colours == shownColours_;
+  const int leftOut = rows_ < kRows ? RowToLeaveOut(ScreenMemory(), CursorScreenRow()) : 0;
+  const bool lastKnown =
+      shown_ == Shown::kFrame && style_.colours == shownColours_ && style_.leftOutRow == leftOut;
+  style_.leftOutRow = leftOut;
   // A program polling the keyboard shows an unchanged screen a hundred times a second.
   if (lastKnown && last_.cursorColumn == CursorScreenColumn() &&
       last_.cursorRow == CursorScreenRow() &&
@@ -83,7 +87,7 @@ std::string Display::SetPicture(const Picture* picture) {
 }
 
 std::string Display::Notice() {
-  std::string notice = SizeNotice(kColumns, kRows, columns_, rows_);
+  std::string notice = SizeNotice(kColumns, kFewestRows, columns_, rows_, "Ctrl-C leaves.");
   shown_ = Shown::kNotice;
   shownAnything_ = true;
   pen_ = Pen{};

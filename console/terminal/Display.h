@@ -12,6 +12,9 @@
 
 namespace console::terminal {
 
+// The fewest rows the text screen is shown on: one row short, one row is left out.
+inline constexpr int kFewestRows = kRows - 1;
+
 class Display {
  public:
   Display(ColourMode colours, bool utf8);

@@ -154,6 +154,11 @@ std::string Move(const Pen& pen, int column, int row) {
 
 }  // namespace
 
+int TerminalRow(const Style& style, int row) {
+  const bool below = style.leftOutRow != 0 && row > style.leftOutRow;
+  return style.originRow + row - 1 - (below ? 1 : 0);
+}
+
 std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style& style) {
   std::string out;
   if (from == nullptr) {
@@ -166,7 +171,8 @@ std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style&
   };
   const auto& cells = to.cells;
   for (int row = 1; row <= kRows; ++row) {
-    const int trow = style.originRow + row - 1;
+    if (row == style.leftOutRow) continue;
+    const int trow = TerminalRow(style, row);
     for (int column = 1; column <= kColumns; ++column) {
       const std::size_t at = CellOffset(column, row);
       if (from != nullptr && from->cells[at] == cells[at] && from->cells[at + 1] == cells[at + 1]) {
@@ -199,10 +205,12 @@ std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style&
       }
     }
   }
-  out += Move(pen, style.originColumn + to.cursorColumn - 1, style.originRow + to.cursorRow - 1);
+  const int cursorColumn = style.originColumn + to.cursorColumn - 1;
+  const int cursorRow = TerminalRow(style, to.cursorRow);
+  out += Move(pen, cursorColumn, cursorRow);
   pen.placeKnown = true;
-  pen.column = style.originColumn + to.cursorColumn - 1;
-  pen.row = style.originRow + to.cursorRow - 1;
+  pen.column = cursorColumn;
+  pen.row = cursorRow;
   return out;
 }
 

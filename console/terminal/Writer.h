@@ -22,7 +22,13 @@ struct Style {
   int originColumn = 1;
   int originRow = 1;
   int terminalColumns = kColumns;
+  // A screen row the terminal does not show (0: none): on a terminal one row short the rows
+  // below it are shown one row higher.
+  int leftOutRow = 0;
 };
+
+// The terminal row (1-based) that shows screen row `row`.
+int TerminalRow(const Style& style, int row);
 
 // A frame: screen memory as the console holds it, and the cursor in whole-screen coordinates.
 struct Frame {

@@ -244,9 +244,10 @@ TEST(SmallTerminal, ShowsTheNoticeTakesNoKeyAndRedrawsWhenLargeEnough) {
   options.columns = 60;
   options.rows = 20;
   PtySession s(kProgram, options);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(2).find("80 x 25") != std::string::npos; }))
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(2).find("80 x 24") != std::string::npos; }))
       << s.Screen().Row(1);
   EXPECT_NE(s.Screen().Row(3).find("60 x 20"), std::string::npos) << s.Screen().Row(3);
+  EXPECT_EQ(s.Screen().Row(4).substr(0, 14), "Ctrl-C leaves.");
   // Esc is not taken while the notice shows.
   s.Send("\x1b");
   s.Pump(150);

@@ -19,6 +19,7 @@ struct Terminal {
   ColourMode colours;
   bool utf8;
   int terminalColumns, terminalRows;
+  int leftOutRow = 0;  // on a terminal one row short, the screen row it does not show
 };
 
 // The colour the emulator shows for a PC colour in a mode.
@@ -39,11 +40,12 @@ std::uint32_t Expected(const VtScreen& vt, int pc, ColourMode colours) {
 void ExpectShows(const VtScreen& vt, const Frame& f, const Style& style, const std::string& what) {
   int wrong = 0;
   for (int row = 1; row <= kRows; ++row) {
+    if (row == style.leftOutRow) continue;
     for (int column = 1; column <= kColumns; ++column) {
       const std::size_t at = CellOffset(column, row);
       const std::uint8_t ch = f.cells[at];
       const std::uint8_t attr = f.cells[at + 1];
-      const auto cell = vt.Cell(style.originColumn + column - 1, style.originRow + row - 1);
+      const auto cell = vt.Cell(style.originColumn + column - 1, TerminalRow(style, row));
       char32_t glyph =
           style.utf8 ? Cp437Glyph(ch) : static_cast<char32_t>(GlyphBytes(ch, false)[0]);
       bool ok;
@@ -69,7 +71,7 @@ void ExpectShows(const VtScreen& vt, const Frame& f, const Style& style, const s
   }
   EXPECT_EQ(wrong, 0) << what;
   EXPECT_EQ(vt.CursorColumn(), style.originColumn + f.cursorColumn - 1) << what;
-  EXPECT_EQ(vt.CursorRow(), style.originRow + f.cursorRow - 1) << what;
+  EXPECT_EQ(vt.CursorRow(), TerminalRow(style, f.cursorRow)) << what;
 }
 
 Frame RandomFrame(std::mt19937& rng) {
@@ -111,18 +113,24 @@ TEST_P(WriterProperty, EveryCellShowsTheNewFrame) {
   style.utf8 = setup.utf8;
   style.terminalColumns = setup.terminalColumns;
   style.originColumn = (setup.terminalColumns - kColumns) / 2 + 1;
-  style.originRow = (setup.terminalRows - kRows) / 2 + 1;
+  style.originRow = setup.terminalRows < kRows ? 1 : (setup.terminalRows - kRows) / 2 + 1;
+  style.leftOutRow = setup.leftOutRow;
+  // The row left out never holds the cursor.
+  auto cursorShown = [&](Frame f) {
+    if (f.cursorRow == setup.leftOutRow) f.cursorRow = f.cursorRow % kRows + 1;
+    return f;
+  };
   std::mt19937 rng(1234);
   for (int round = 0; round < 40; ++round) {
     VtScreen vt(setup.terminalColumns, setup.terminalRows);
     vt.Feed("\x1b[?7l");  // autowrap off, as the front end runs
     Pen pen;
-    const Frame a = RandomFrame(rng);
+    const Frame a = cursorShown(RandomFrame(rng));
     vt.Feed(DrawFrame(nullptr, a, pen, style));
     ExpectShows(vt, a, style, "first frame of round " + std::to_string(round));
     Frame prev = a;
     for (int step = 0; step < 5; ++step) {
-      const Frame b = (step == 4) ? RandomFrame(rng) : Edit(prev, rng);
+      const Frame b = cursorShown((step == 4) ? RandomFrame(rng) : Edit(prev, rng));
       vt.Feed(DrawFrame(&prev, b, pen, style));
       ExpectShows(vt, b, style, "round " + std::to_string(round) + " step " + std::to_string(step));
       prev = b;
@@ -140,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Terminal{"monochrome", ColourMode::kMonochrome, true, 80, 25},
                       Terminal{"plain", ColourMode::kAnsi16, false, 80, 25},
                       Terminal{"centred", ColourMode::kTrueColour, true, 101, 31},
-                      Terminal{"wider", ColourMode::kIndexed256, true, 81, 25}),
+                      Terminal{"wider", ColourMode::kIndexed256, true, 81, 25},
+                      Terminal{"oneRowShortRow24LeftOut", ColourMode::kTrueColour, true, 80, 24,
+                               24},
+                      Terminal{"oneRowShortRow1LeftOut", ColourMode::kAnsi16, true, 80, 24, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Outside the 80 x 25 screen a larger terminal stays blank in its default colours.

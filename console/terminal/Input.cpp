@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 
 #include "console/Console.h"
 #include "console/FrontEnd.h"
 #include "console/terminal/KeyDecoder.h"
 #include "console/terminal/Signals.h"
+#include "console/terminal/TermInfo.h"
 #include "console/terminal/Tty.h"
 
 namespace console::terminal {
@@ -39,6 +41,7 @@ bool Input::Open(int ttyFd, int wakeFd, bool utf8) {
   wakeFd_ = wakeFd;
   epollFd_ = ep;
   utf8_ = utf8;
+  keys_ = LookUpTerminalKeys(std::getenv("TERM"));
   return true;
 }
 
@@ -75,7 +78,8 @@ void Input::Decode(bool dropKeys, std::vector<std::string>& replies) {
   if (input_.empty()) return;
   const long long now = NowMs();
   const bool answerOwed = !answered_ && now < answerDeadline_;
-  const Decoded d = DecodeKeys(input_, static_cast<int>(now - lastInputAt_), utf8_, answerOwed);
+  const Decoded d =
+      DecodeKeys(input_, static_cast<int>(now - lastInputAt_), utf8_, answerOwed, keys_);
   for (const KeyEvent& e : d.events) {
     switch (e.kind) {
       case KeyEvent::kKey:
@@ -85,9 +89,6 @@ void Input::Decode(bool dropKeys, std::vector<std::string>& replies) {
         break;
       case KeyEvent::kBreak:
         RequestBreak();
-        break;
-      case KeyEvent::kSuspend:
-        signals::AskSuspend();
         break;
       case KeyEvent::kReply:
         replies.push_back(e.bytes);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/terminal/KeyDecoder.h"
+
 namespace console::terminal {
 
 class Input {
@@ -14,9 +16,9 @@ class Input {
   bool Open(int ttyFd, int wakeFd, bool utf8);
 
   // Waits up to waitMs milliseconds (negative: until something comes) for input or a wake, then
-  // decodes what has come. Keys go to the keyboard buffer unless dropKeys, a Ctrl-C is a break,
-  // a Ctrl-Z asks a suspend; the terminal's answers are appended to `replies`. A terminal that
-  // is gone is lost.
+  // decodes what has come. Keys go to the keyboard buffer unless dropKeys, a Ctrl-C is a break
+  // (Ctrl-Z is a key like any other); the terminal's answers are appended to `replies`. A terminal
+  // that is gone is lost.
   void Read(int waitMs, bool dropKeys, std::vector<std::string>& replies);
 
   // waitMs shortened so that an unfinished sequence is decided in time.
@@ -43,6 +45,7 @@ class Input {
   int wakeFd_ = -1;
   int epollFd_ = -1;
   bool utf8_ = true;
+  TerminalKeys keys_;  // what the terminal's terminfo entry says of its keys
   std::string input_;
   long long lastInputAt_ = 0;
   long long decideAt_ = 0;

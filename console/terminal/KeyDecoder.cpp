@@ -205,6 +205,11 @@ std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKe
   if (auto key = LetterKeyOf(s.final, mods, kShiftBit)) return {*key};
   if (s.final == 'Z') return {Extended(keys::kShiftTab)};
   if (s.final == 'u') return ModifiedCharacter(s.Param(0, 0), mods);
+  for (const NumberFinalKey& row : kNumberFinalKeys) {
+    if (row.final == s.final && s.params.size() == 1 && s.params[0] == row.number) {
+      return {NamedKey(row.key, 0)};
+    }
+  }
   const int finalModifiers = TildeFinalModifiers(s.final);
   if (finalModifiers < 0) return {};
   if (s.final == '~' && s.Param(0, 0) == kModifyOtherKeys) {
@@ -219,6 +224,10 @@ std::vector<KeyEvent> Ss3Key(const Sequence& s) {
   if (auto key = LetterKeyOf(s.final, mods, kCtrlBit)) return {*key};
   for (const KeypadKey& row : kKeypadKeys) {
     if (row.final == s.final) return {Key(static_cast<std::uint8_t>(row.character))};
+  }
+  // VTE's keypad Delete in application keypad mode: SS3 3 ~.
+  if (s.final == '~') {
+    if (auto key = TildeKeyOf(s.Param(0, 0), Modifiers(s, 1))) return {*key};
   }
   return {};
 }

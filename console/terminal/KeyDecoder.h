@@ -24,8 +24,7 @@ namespace console::terminal {
 inline constexpr int kEscTimeoutMs = 25;
 
 struct KeyEvent {
-  // kSuspend is no longer produced: Ctrl-Z is a key.
-  enum Kind { kKey, kBreak, kSuspend, kReply };
+  enum Kind { kKey, kBreak, kReply };
   Kind kind;
   // kKey: the key bytes (one byte, or 0 and the scan code); kReply: the whole sequence.
   std::string bytes;

@@ -115,6 +115,18 @@ inline constexpr TildeKey kTildeKeys[] = {
     {34, Named::kF10, kShiftBit},
 };
 
+// Keys a terminal sends as a control sequence of another kind: st's Insert without keypad
+// transmit mode is CSI 4 h.
+struct NumberFinalKey {
+  int number;
+  char final;
+  Named key;
+};
+
+inline constexpr NumberFinalKey kNumberFinalKeys[] = {
+    {4, 'h', Named::kIns},
+};
+
 // rxvt's final bytes in place of ~ that carry modifiers of their own.
 struct TildeFinal {
   char final;

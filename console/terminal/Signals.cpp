@@ -115,10 +115,6 @@ bool TakeContinued() {
   return Take(continued);
 }
 
-void AskSuspend() {
-  suspendAsked = 1;
-}
-
 void StopAsSuspended() {
   signal(SIGTSTP, SIG_DFL);
   kill(0, SIGTSTP);

@@ -22,8 +22,6 @@ void RestoreHandlers();
 bool TakeResized();
 bool TakeSuspendAsked();
 bool TakeContinued();
-// A suspend asked from the keyboard, as if SIGTSTP had come.
-void AskSuspend();
 
 // Stops the process group as SIGTSTP would have, and goes on once continued; the continue
 // that ends the stop is no news.

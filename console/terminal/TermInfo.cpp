@@ -20,4 +20,21 @@ TermInfoColours LookUpColours(const char* term) {
   return out;
 }
 
+std::optional<std::string> LookUpString(const char* term, const char* capability) {
+  if (term == nullptr || *term == '\0') return std::nullopt;
+  int error = 0;
+  if (setupterm(const_cast<char*>(term), -1, &error) != OK) return std::nullopt;
+  const char* value = tigetstr(const_cast<char*>(capability));
+  std::optional<std::string> out;
+  if (value != nullptr && value != reinterpret_cast<char*>(-1)) out = std::string(value);
+  del_curterm(cur_term);
+  return out;
+}
+
+TerminalKeys LookUpTerminalKeys(const char* term) {
+  TerminalKeys keys;
+  keys.csiPIsDelete = LookUpString(term, "kdch1") == std::string("\x1b[P");
+  return keys;
+}
+
 }  // namespace console::terminal

@@ -1,6 +1,11 @@
 #pragma once
 // What the terminfo database says of a terminal type (kept apart: terminfo's header defines
 // macros with everyday names).
+#include <optional>
+#include <string>
+
+#include "console/terminal/KeyDecoder.h"
+
 namespace console::terminal {
 
 struct TermInfoColours {
@@ -9,5 +14,12 @@ struct TermInfoColours {
 };
 
 TermInfoColours LookUpColours(const char* term);
+
+// A string capability of a terminal type's entry (kdch1, smkx, ...) as its bytes; nothing when
+// there is no entry or the entry has no such capability.
+std::optional<std::string> LookUpString(const char* term, const char* capability);
+
+// What the entry says of the keys whose sequences differ between terminals.
+TerminalKeys LookUpTerminalKeys(const char* term);
 
 }  // namespace console::terminal

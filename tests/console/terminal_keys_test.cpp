@@ -11,6 +11,7 @@
 #include "console/Keys.h"
 #include "console/terminal/KeyDecoder.h"
 #include "console/terminal/KeyTables.h"
+#include "tests/console/RowName.h"
 
 namespace console::terminal {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 namespace keys = console::keys;
 
 // The events written compactly: key bytes as they go to the keyboard buffer, "<BRK>" for a
-// break, "<SUSP>" for a suspend, "<R:...>" for a reply with its bytes.
+// break, "<R:...>" for a reply with its bytes.
 std::string Show(const std::vector<KeyEvent>& events) {
   std::string s;
   for (const auto& e : events) {
@@ -30,9 +31,6 @@ std::string Show(const std::vector<KeyEvent>& events) {
         break;
       case KeyEvent::kBreak:
         s += "<BRK>";
-        break;
-      case KeyEvent::kSuspend:
-        s += "<SUSP>";
         break;
       case KeyEvent::kReply:
         s += "<R:" + e.bytes.substr(1) + ">";
@@ -51,56 +49,6 @@ std::string X(int scan) {
   return K({keys::kExtended, scan});
 }
 
-// A table row's description as a test name: words run together, punctuation spelled out.
-std::string RowName(std::string_view what) {
-  static const std::pair<char, const char*> kSpelled[] = {
-      {'+', "_"},
-      {'-', "_"},
-      {'[', "LeftBracket"},
-      {']', "RightBracket"},
-      {'=', "Equals"},
-      {'~', "Tilde"},
-      {';', "Semicolon"},
-      {':', ""},
-      {'\'', ""},
-      {'?', "Question"},
-      {'@', "At"},
-      {'^', "Caret"},
-      {'_', "Underscore"},
-      {',', "Comma"},
-      {'.', "Period"},
-      {'/', "Slash"},
-      {'<', "Less"},
-      {'>', "Greater"},
-      {'{', "LeftBrace"},
-      {'}', "RightBrace"},
-      {'!', "Bang"},
-      {'(', ""},
-      {')', ""},
-      {'$', "Dollar"},
-  };
-  std::string name;
-  bool upper = true;
-  for (char c : what) {
-    if (c == ' ') {
-      upper = true;
-      continue;
-    }
-    const char* spelled = nullptr;
-    for (const auto& [ch, word] : kSpelled) {
-      if (ch == c) spelled = word;
-    }
-    if (spelled != nullptr) {
-      name += spelled;
-      upper = true;
-    } else if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-      name += upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-      upper = false;
-    }
-  }
-  return name;
-}
-
 struct Case {
   const char* what;
   std::string input;
@@ -109,7 +57,7 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << RowName(c.what);
+  *os << qeltest::RowName(c.what);
 }
 
 class Decode : public ::testing::TestWithParam<Case> {};
@@ -305,7 +253,7 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Decode, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return RowName(info.param.what); });
+                         [](const auto& info) { return qeltest::RowName(info.param.what); });
 
 struct Pending {
   const char* what;
@@ -316,7 +264,7 @@ struct Pending {
 };
 
 void PrintTo(const Pending& c, std::ostream* os) {
-  *os << RowName(c.what);
+  *os << qeltest::RowName(c.what);
 }
 
 class Unfinished : public ::testing::TestWithParam<Pending> {};
@@ -341,7 +289,7 @@ const Pending kPending[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Unfinished, ::testing::ValuesIn(kPending),
-                         [](const auto& info) { return RowName(info.param.what); });
+                         [](const auto& info) { return qeltest::RowName(info.param.what); });
 
 // While the terminal owes an answer to a query, quiet does not decide what starts with Esc: an
 // answer split across reads (Esc, then the rest a little later) is still an answer.
@@ -354,7 +302,7 @@ struct Owed {
 };
 
 void PrintTo(const Owed& c, std::ostream* os) {
-  *os << RowName(c.what);
+  *os << qeltest::RowName(c.what);
 }
 
 class AnswerOwed : public ::testing::TestWithParam<Owed> {};
@@ -378,7 +326,7 @@ const Owed kOwed[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AnswerOwed, ::testing::ValuesIn(kOwed),
-                         [](const auto& info) { return RowName(info.param.what); });
+                         [](const auto& info) { return qeltest::RowName(info.param.what); });
 
 // Keys arriving one byte at a time, each byte at once after the last: the same keys come out as
 // from the whole input at once, and nothing waits for the Esc timeout but a lone Esc.

@@ -1,0 +1,410 @@
+// What the terminals people use send for every key the programs use, row by row, and the PC key
+// each becomes. The bytes come from each terminal's terminfo entry (as `infocmp -1 ENTRY` shows
+// it, from Debian's ncurses-base and ncurses-term) or from its documentation, never from the
+// decoder; every row that cites a terminfo capability is checked against the installed entry.
+//
+// terminfo describes the keypad in transmit mode (after smkx, application cursor and keypad
+// keys), which the programs switch on; the normal modes come from the terminals' documents.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/Keys.h"
+#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/TermInfo.h"
+#include "tests/console/RowName.h"
+#include "tests/support/TempDir.h"
+
+namespace console::terminal {
+namespace {
+
+namespace keys = console::keys;
+
+std::string X(std::uint8_t scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
+std::string K(std::uint8_t key) {
+  return std::string(1, static_cast<char>(key));
+}
+
+// The keys every terminal below sends, each with the terminfo capability that names it.
+struct KeyName {
+  const char* key;
+  const char* capability;
+  std::string pc;  // the bytes ReadKey gives
+};
+
+const KeyName kKeys[] = {
+    {"Up", "kcuu1", X(keys::kUp)},
+    {"Down", "kcud1", X(keys::kDown)},
+    {"Right", "kcuf1", X(keys::kRight)},
+    {"Left", "kcub1", X(keys::kLeft)},
+    {"Home", "khome", X(keys::kHome)},
+    {"End", "kend", X(keys::kEnd)},
+    {"PgUp", "kpp", X(keys::kPgUp)},
+    {"PgDn", "knp", X(keys::kPgDn)},
+    {"Ins", "kich1", X(keys::kIns)},
+    {"Del", "kdch1", X(keys::kDel)},
+    {"F1", "kf1", X(keys::kF1)},
+    {"F2", "kf2", X(keys::kF2)},
+    {"F3", "kf3", X(keys::kF3)},
+    {"F4", "kf4", X(keys::kF4)},
+    {"F5", "kf5", X(keys::kF5)},
+    {"F6", "kf6", X(keys::kF6)},
+    {"F7", "kf7", X(keys::kF7)},
+    {"F8", "kf8", X(keys::kF8)},
+    {"F9", "kf9", X(keys::kF9)},
+    {"F10", "kf10", X(keys::kF10)},
+    {"Backspace 127", "kbs", K(keys::kBackspace)},
+};
+constexpr std::size_t kKeyCount = std::size(kKeys);
+
+// One terminal in one mode: what it sends for each of kKeys, in that order.
+struct Terminal {
+  const char* name;
+  const char* terminfo;  // the entry the bytes are copied from, or nullptr
+  const char* source;    // where the bytes come from
+  std::array<const char*, kKeyCount> sent;
+};
+
+const Terminal kTerminals[] = {
+    {"xterm application",
+     "xterm-256color",
+     "terminfo xterm-256color",
+     {"\033OA",   "\033OB",   "\033OC",   "\033OD",   "\033OH",   "\033OF",   "\033[5~",
+      "\033[6~",  "\033[2~",  "\033[3~",  "\033OP",   "\033OQ",   "\033OR",   "\033OS",
+      "\033[15~", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+    {"xterm normal",
+     "xterm-noapp",
+     "terminfo xterm-noapp (xterm with the cursor keys in normal mode)",
+     {"\033[A",   "\033[B",   "\033[C",   "\033[D",   "\033[H",   "\033[F",   "\033[5~",
+      "\033[6~",  "\033[2~",  "\033[3~",  "\033OP",   "\033OQ",   "\033OR",   "\033OS",
+      "\033[15~", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+    {"urxvt",
+     "rxvt-unicode-256color",
+     "terminfo rxvt-unicode-256color (smkx is ESC =: the cursor keys stay normal)",
+     {"\033[A",   "\033[B",   "\033[C",   "\033[D",   "\033[7~",  "\033[8~",  "\033[5~",
+      "\033[6~",  "\033[2~",  "\033[3~",  "\033[11~", "\033[12~", "\033[13~", "\033[14~",
+      "\033[15~", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+    {"st keypad transmit",
+     "st-256color",
+     "terminfo st-256color",
+     {"\033OA",   "\033OB",   "\033OC",   "\033OD",   "\033[1~",  "\033[4~",  "\033[5~",
+      "\033[6~",  "\033[2~",  "\033[3~",  "\033OP",   "\033OQ",   "\033OR",   "\033OS",
+      "\033[15~", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+    {"Linux console",
+     "linux",
+     "terminfo linux",
+     {"\033[A",  "\033[B",   "\033[C",   "\033[D",   "\033[1~",  "\033[4~",  "\033[5~",
+      "\033[6~", "\033[2~",  "\033[3~",  "\033[[A",  "\033[[B",  "\033[[C",  "\033[[D",
+      "\033[[E", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+    {"tmux",
+     "tmux-256color",
+     "terminfo tmux-256color",
+     {"\033OA",   "\033OB",   "\033OC",   "\033OD",   "\033[1~",  "\033[4~",  "\033[5~",
+      "\033[6~",  "\033[2~",  "\033[3~",  "\033OP",   "\033OQ",   "\033OR",   "\033OS",
+      "\033[15~", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+    {"GNU screen",
+     "screen",
+     "terminfo screen",
+     {"\033OA",   "\033OB",   "\033OC",   "\033OD",   "\033[1~",  "\033[4~",  "\033[5~",
+      "\033[6~",  "\033[2~",  "\033[3~",  "\033OP",   "\033OQ",   "\033OR",   "\033OS",
+      "\033[15~", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+    {"GNU screen 256 colours",
+     "screen-256color",
+     "terminfo screen-256color",
+     {"\033OA",   "\033OB",   "\033OC",   "\033OD",   "\033[1~",  "\033[4~",  "\033[5~",
+      "\033[6~",  "\033[2~",  "\033[3~",  "\033OP",   "\033OQ",   "\033OR",   "\033OS",
+      "\033[15~", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+    {"kitty legacy",
+     "kitty",
+     "terminfo kitty",
+     {"\033OA",   "\033OB",   "\033OC",   "\033OD",   "\033OH",   "\033OF",   "\033[5~",
+      "\033[6~",  "\033[2~",  "\033[3~",  "\033OP",   "\033OQ",   "\033OR",   "\033OS",
+      "\033[15~", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+    {"kitty keyboard protocol",
+     nullptr,
+     "kitty docs, keyboard-protocol: Disambiguate escape codes (CSI 1; modifier [~ABCDEFHPQRS] "
+     "with the 1 left out) and Functional key definitions (F3 is CSI 13 ~)",
+     {"\033[A",   "\033[B",   "\033[C",   "\033[D",   "\033[H",   "\033[F",   "\033[5~",
+      "\033[6~",  "\033[2~",  "\033[3~",  "\033[P",   "\033[Q",   "\033[13~", "\033[S",
+      "\033[15~", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+    {"PuTTY",
+     "putty",
+     "terminfo putty; PuTTY docs 4.4.3: in the default mode, ESC [n~, F1 is ESC [11~",
+     {"\033OA",   "\033OB",   "\033OC",   "\033OD",   "\033[1~",  "\033[4~",  "\033[5~",
+      "\033[6~",  "\033[2~",  "\033[3~",  "\033[11~", "\033[12~", "\033[13~", "\033[14~",
+      "\033[15~", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+    {"VTE",
+     "vte-256color",
+     "terminfo vte-256color",
+     {"\033OA",   "\033OB",   "\033OC",   "\033OD",   "\033OH",   "\033OF",   "\033[5~",
+      "\033[6~",  "\033[2~",  "\033[3~",  "\033OP",   "\033OQ",   "\033OR",   "\033OS",
+      "\033[15~", "\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~", "\177"}},
+};
+
+// Single keys of a terminal, beyond the table above: other modes, Enter, Esc, Backspace as 8,
+// the keypad's Enter and Alt with letters, digits and punctuation.
+struct Single {
+  const char* terminal;
+  const char* key;
+  std::string sent;
+  std::string pc;
+  const char* source;
+};
+
+const char kXtermAlt[] = "xterm ctlseqs, DECSET 1036 (metaSendsEscape, which the programs set)";
+const char kUrxvtAlt[] = "urxvt(1), meta8: false, the default, sends Alt as an ESC prefix";
+const char kStAlt[] = "st's x.c, kpress: Alt (Mod1) with a character prefixes ESC";
+const char kTmuxKeys[] = "tmux input-keys.c: a key with Meta is written after an ESC";
+const char kScreenKeys[] =
+    "GNU screen manual 11.2 Input Translation, and typed bytes pass as they are";
+const char kMoshKeys[] =
+    "mosh terminaluserinput.cc: cursor keys follow the program's cursor mode, other bytes pass";
+const char kKittyLegacy[] = "kitty docs, keyboard-protocol: Legacy text keys (alt: ESC first)";
+const char kKittyC0[] = "kitty docs, keyboard-protocol: Legacy functional keys, C0 controls";
+const char kKittyProtocol[] =
+    "kitty docs, keyboard-protocol: Disambiguate escape codes (alt+key, shift+alt+key and Esc "
+    "as CSI u, the key's unshifted code)";
+const char kPuttyAlt[] = "PuTTY wishlist xterm216-altfn-escape: Alt + b sends ESC and then b";
+const char kVteKeymap[] = "VTE src/keymap.cc (Alt+Esc: GDK_Escape with Alt is ESC ESC)";
+const char kLinuxMeta[] = "setmetamode(1), esc: Alt sends an ESC prefix";
+
+// Alt rows every terminal that sends Alt as an ESC prefix shares.
+std::vector<Single> AltPrefixRows(const char* terminal, const char* source) {
+  return {
+      {terminal, "Alt+D", "\033d", X(keys::kAltD), source},
+      {terminal, "Alt+Shift+D", "\033D", X(keys::kAltD), source},
+      {terminal, "Alt+1", "\0331", X(keys::kAlt1), source},
+      {terminal, "Alt+0", "\0330", X(keys::kAlt0), source},
+      {terminal, "Alt+,", "\033,", X(keys::kAltComma), source},
+      {terminal, "Alt+< (Shift+,)", "\033<", X(keys::kAltComma), source},
+      {terminal, "Alt+.", "\033.", X(keys::kAltPeriod), source},
+      {terminal, "Alt+> (Shift+.)", "\033>", X(keys::kAltPeriod), source},
+      {terminal, "Alt+]", "\033]", X(keys::kAltRightBracket), source},
+      {terminal, "Alt+} (Shift+])", "\033}", X(keys::kAltRightBracket), source},
+      {terminal, "Alt+/", "\033/", X(keys::kAltSlash), source},
+      {terminal, "Alt+? (Shift+/)", "\033?", X(keys::kAltSlash), source},
+      {terminal, "Alt+Esc", "\033\033", X(keys::kAltEsc), source},
+  };
+}
+
+std::vector<Single> SingleRows() {
+  std::vector<Single> rows = {
+      // Enter and Esc send their control characters everywhere.
+      {"xterm", "Enter", "\r", K(keys::kEnter), "ASCII CR"},
+      {"xterm", "Esc", "\033", K(keys::kEsc), "ASCII ESC"},
+      {"xterm", "Backspace 8", "\b", K(keys::kBackspace),
+       "xterm ctlseqs, DECSET 67 (DECBKM: the backarrow key sends BS)"},
+      {"xterm application", "keypad Enter", "\033OM", K(keys::kEnter),
+       "terminfo xterm-256color kent"},
+      {"urxvt application cursor", "Up", "\033OA", X(keys::kUp),
+       "urxvt(7), Key Codes: Up in application mode"},
+      {"urxvt application cursor", "Left", "\033OD", X(keys::kLeft), "urxvt(7), Key Codes"},
+      {"urxvt", "keypad Enter", "\033OM", K(keys::kEnter), "terminfo rxvt-unicode-256color kent"},
+      {"urxvt", "Enter", "\r", K(keys::kEnter), "ASCII CR"},
+      {"urxvt", "Esc", "\033", K(keys::kEsc), "ASCII ESC"},
+      // st without keypad transmit mode (st's config.def.h key table, appkey -1, appcursor -1).
+      {"st normal", "Up", "\033[A", X(keys::kUp), "st config.def.h, key[]: XK_Up, appcursor -1"},
+      {"st normal", "Home", "\033[H", X(keys::kHome),
+       "st config.def.h, key[]: XK_Home, appcursor -1"},
+      {"st normal", "End", "\033[4~", X(keys::kEnd), "st config.def.h, key[]: XK_End"},
+      {"st normal", "Ins", "\033[4h", X(keys::kIns),
+       "st config.def.h, key[]: XK_Insert, appkey -1"},
+      {"st normal", "keypad Enter", "\r", K(keys::kEnter), "st config.def.h, key[]: XK_KP_Enter"},
+      {"st keypad transmit", "keypad Enter", "\033OM", K(keys::kEnter),
+       "st config.def.h, key[]: XK_KP_Enter, appkey +2"},
+      {"st", "Enter", "\r", K(keys::kEnter), "st config.def.h, key[]: XK_Return"},
+      {"st", "Backspace 8 (Ctrl+Backspace)", "\b", K(keys::kBackspace),
+       "st config.def.h, key[]: XK_BackSpace, ControlMask"},
+      {"st", "Esc", "\033", K(keys::kEsc), "ASCII ESC"},
+      {"Linux console application cursor", "Up", "\033OA", X(keys::kUp),
+       "console_codes(4), DECCKM: the cursor keys send ESC O"},
+      {"Linux console", "Enter", "\r", K(keys::kEnter), "ASCII CR"},
+      {"Linux console", "Esc", "\033", K(keys::kEsc), "ASCII ESC"},
+      {"tmux normal", "Up", "\033[A", X(keys::kUp), "tmux input-keys.c: KEYC_UP"},
+      {"tmux normal", "Left", "\033[D", X(keys::kLeft), "tmux input-keys.c: KEYC_LEFT"},
+      {"tmux", "keypad Enter", "\033OM", K(keys::kEnter),
+       "tmux input-keys.c: KEYC_KP_ENTER|KEYC_KEYPAD"},
+      {"tmux", "Enter", "\r", K(keys::kEnter), "ASCII CR"},
+      {"tmux", "Esc", "\033", K(keys::kEsc), "ASCII ESC"},
+      {"GNU screen normal", "Up", "\033[A", X(keys::kUp), kScreenKeys},
+      {"GNU screen normal", "Right", "\033[C", X(keys::kRight), kScreenKeys},
+      {"GNU screen", "Enter", "\r", K(keys::kEnter), "ASCII CR"},
+      {"GNU screen", "Esc", "\033", K(keys::kEsc), "ASCII ESC"},
+      {"mosh normal", "Up", "\033[A", X(keys::kUp), kMoshKeys},
+      {"mosh normal", "Down", "\033[B", X(keys::kDown), kMoshKeys},
+      {"mosh application", "Up", "\033OA", X(keys::kUp), kMoshKeys},
+      {"mosh application", "Left", "\033OD", X(keys::kLeft), kMoshKeys},
+      {"mosh", "Home", "\033OH", X(keys::kHome), kMoshKeys},
+      {"mosh", "Del", "\033[3~", X(keys::kDel), kMoshKeys},
+      {"mosh", "F1", "\033OP", X(keys::kF1), kMoshKeys},
+      {"mosh", "Backspace 127", "\177", K(keys::kBackspace), kMoshKeys},
+      {"mosh", "Enter", "\r", K(keys::kEnter), kMoshKeys},
+      {"mosh", "Esc", "\033", K(keys::kEsc), kMoshKeys},
+      {"kitty legacy normal", "Up", "\033[A", X(keys::kUp),
+       "kitty docs, keyboard-protocol: Legacy functional encoding"},
+      {"kitty legacy normal", "Home", "\033[H", X(keys::kHome),
+       "kitty docs, keyboard-protocol: Legacy functional encoding"},
+      {"kitty legacy normal", "End", "\033[F", X(keys::kEnd),
+       "kitty docs, keyboard-protocol: Legacy functional encoding"},
+      {"kitty legacy", "Enter", "\r", K(keys::kEnter), kKittyC0},
+      {"kitty legacy", "Esc", "\033", K(keys::kEsc), kKittyC0},
+      {"kitty legacy", "Backspace 8 (Ctrl+Backspace)", "\b", K(keys::kBackspace), kKittyC0},
+      {"kitty keyboard protocol", "Enter", "\r", K(keys::kEnter), kKittyProtocol},
+      {"kitty keyboard protocol", "Esc", "\033[27u", K(keys::kEsc), kKittyProtocol},
+      {"kitty keyboard protocol", "Alt+Esc", "\033[27;3u", X(keys::kAltEsc), kKittyProtocol},
+      {"kitty keyboard protocol", "Alt+D", "\033[100;3u", X(keys::kAltD), kKittyProtocol},
+      {"kitty keyboard protocol", "Alt+Shift+D", "\033[100;4u", X(keys::kAltD), kKittyProtocol},
+      {"kitty keyboard protocol", "Alt+1", "\033[49;3u", X(keys::kAlt1), kKittyProtocol},
+      {"kitty keyboard protocol", "Alt+,", "\033[44;3u", X(keys::kAltComma), kKittyProtocol},
+      {"kitty keyboard protocol", "Alt+< (Shift+,)", "\033[44;4u", X(keys::kAltComma),
+       kKittyProtocol},
+      {"kitty keyboard protocol", "Alt+> (Shift+.)", "\033[46;4u", X(keys::kAltPeriod),
+       kKittyProtocol},
+      {"kitty keyboard protocol", "Alt+} (Shift+])", "\033[93;4u", X(keys::kAltRightBracket),
+       kKittyProtocol},
+      {"kitty keyboard protocol", "Alt+? (Shift+/)", "\033[47;4u", X(keys::kAltSlash),
+       kKittyProtocol},
+      {"kitty keyboard protocol", "Ctrl+Z", "\033[122;5u", K(keys::kCtrlZ), kKittyProtocol},
+      {"kitty keyboard protocol", "keypad 1", "\033[57400u", K('1'),
+       "kitty docs, keyboard-protocol: Functional key definitions, KP_1"},
+      {"kitty keyboard protocol", "keypad Enter", "\033[57414u", K(keys::kEnter),
+       "kitty docs, keyboard-protocol: Functional key definitions, KP_ENTER"},
+      {"kitty keyboard protocol", "keypad Up", "\033[57419u", X(keys::kUp),
+       "kitty docs, keyboard-protocol: Functional key definitions, KP_UP"},
+      {"PuTTY normal", "Up", "\033[A", X(keys::kUp),
+       "PuTTY docs 4.4.4: in normal mode the arrow keys send ESC [A"},
+      {"PuTTY normal", "Right", "\033[C", X(keys::kRight), "PuTTY docs 4.4.4"},
+      {"PuTTY", "keypad Enter", "\033OM", K(keys::kEnter), "terminfo putty kent"},
+      {"PuTTY", "Backspace 8", "\b", K(keys::kBackspace),
+       "PuTTY docs 4.4.1: Backspace as Control-H"},
+      {"PuTTY", "Enter", "\r", K(keys::kEnter), "ASCII CR"},
+      {"PuTTY", "Esc", "\033", K(keys::kEsc), "ASCII ESC"},
+      {"VTE normal", "Up", "\033[A", X(keys::kUp), "VTE src/keymap.cc: GDK_Up, cursor_default"},
+      {"VTE normal", "Home", "\033[H", X(keys::kHome),
+       "VTE src/keymap.cc: GDK_Home, cursor_default"},
+      {"VTE normal", "End", "\033[F", X(keys::kEnd), "VTE src/keymap.cc: GDK_End, cursor_default"},
+      {"VTE", "keypad Enter", "\033OM", K(keys::kEnter), "terminfo vte-256color kent"},
+      {"VTE application keypad", "keypad Del", "\033O3~", X(keys::kDel),
+       "VTE src/keymap.cc: GDK_KP_Delete, keypad_app"},
+      {"VTE", "Enter", "\r", K(keys::kEnter), "VTE src/keymap.cc: GDK_Return"},
+      {"VTE", "Esc", "\033", K(keys::kEsc), "VTE src/keymap.cc: GDK_Escape"},
+  };
+  for (const auto& [terminal, source] :
+       {std::pair{"xterm", kXtermAlt}, std::pair{"urxvt", kUrxvtAlt}, std::pair{"st", kStAlt},
+        std::pair{"Linux console", kLinuxMeta}, std::pair{"tmux", kTmuxKeys},
+        std::pair{"GNU screen", kScreenKeys}, std::pair{"mosh", kMoshKeys},
+        std::pair{"kitty legacy", kKittyLegacy}, std::pair{"PuTTY", kPuttyAlt},
+        std::pair{"VTE", kVteKeymap}}) {
+    for (Single& row : AltPrefixRows(terminal, source)) rows.push_back(row);
+  }
+  return rows;
+}
+
+// Every row, both tables together.
+struct Row {
+  std::string name;
+  std::string sent;
+  std::string pc;
+  std::string source;
+};
+
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.name;
+}
+
+std::vector<Row> AllRows() {
+  std::vector<Row> rows;
+  for (const Terminal& t : kTerminals) {
+    for (std::size_t k = 0; k < kKeyCount; ++k) {
+      rows.push_back({std::string(t.name) + " " + kKeys[k].key, t.sent[k], kKeys[k].pc,
+                      std::string(t.source) + " " + kKeys[k].capability});
+    }
+  }
+  for (const Single& s : SingleRows()) {
+    rows.push_back({std::string(s.terminal) + " " + s.key, s.sent, s.pc, s.source});
+  }
+  return rows;
+}
+
+std::string KeyBytes(const std::string& sent) {
+  std::string out;
+  for (const KeyEvent& e : DecodeKeys(sent, 100).events) {
+    if (e.kind == KeyEvent::kKey) out += e.bytes;
+  }
+  return out;
+}
+
+class TerminalSends : public ::testing::TestWithParam<Row> {};
+
+TEST_P(TerminalSends, ThePcKey) {
+  const Row& row = GetParam();
+  const Decoded d = DecodeKeys(row.sent, 100);
+  EXPECT_EQ(KeyBytes(row.sent), row.pc) << row.source;
+  EXPECT_EQ(d.consumed, row.sent.size()) << row.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalSends, ::testing::ValuesIn(AllRows()),
+                         [](const auto& info) { return qeltest::RowName(info.param.name); });
+
+// The rows copied from terminfo say what the installed entry says.
+TEST(TerminalSends, TheTerminfoRowsMatchTheInstalledEntries) {
+  for (const Terminal& t : kTerminals) {
+    if (t.terminfo == nullptr) continue;
+    SCOPED_TRACE(t.terminfo);
+    for (std::size_t k = 0; k < kKeyCount; ++k) {
+      EXPECT_EQ(LookUpString(t.terminfo, kKeys[k].capability),
+                std::optional<std::string>(t.sent[k]))
+          << kKeys[k].capability;
+    }
+  }
+  for (const auto& [entry, kent] :
+       {std::pair{"xterm-256color", "\033OM"}, std::pair{"rxvt-unicode-256color", "\033OM"},
+        std::pair{"putty", "\033OM"}, std::pair{"vte-256color", "\033OM"}}) {
+    EXPECT_EQ(LookUpString(entry, "kent"), std::optional<std::string>(kent)) << entry;
+  }
+}
+
+// A terminfo entry compiled into a directory of the test's own, found through TERMINFO.
+class OwnTerminfo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* previous = std::getenv("TERMINFO");
+    if (previous != nullptr) previous_ = previous;
+    dir_.Write("entries.src",
+               "qel-csi-p-delete|a terminal whose Delete sends CSI P,\n"
+               "\tkdch1=\\E[P, use=xterm-256color,\n");
+    const std::string compile =
+        "tic -x -o '" + dir_.Path() + "/db' '" + dir_.Path() + "/entries.src' 2>&1";
+    ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+    setenv("TERMINFO", (dir_.Path() + "/db").c_str(), 1);
+  }
+  void TearDown() override {
+    if (previous_) {
+      setenv("TERMINFO", previous_->c_str(), 1);
+    } else {
+      unsetenv("TERMINFO");
+    }
+  }
+  testsupport::TempDir dir_;
+  std::optional<std::string> previous_;
+};
+
+TEST_F(OwnTerminfo, CsiPIsDeleteWhereTheEntrySaysSo) {
+  ASSERT_EQ(LookUpString("qel-csi-p-delete", "kdch1"), std::optional<std::string>("\033[P"));
+  EXPECT_TRUE(LookUpTerminalKeys("qel-csi-p-delete").csiPIsDelete);
+  for (const char* term : {"xterm-256color", "st-256color", "kitty", "linux", "no-such-terminal"}) {
+    EXPECT_FALSE(LookUpTerminalKeys(term).csiPIsDelete) << term;
+  }
+  EXPECT_FALSE(LookUpTerminalKeys(nullptr).csiPIsDelete);
+}
+
+}  // namespace
+}  // namespace console::terminal

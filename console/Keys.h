@@ -17,7 +17,6 @@ inline constexpr std::uint8_t kCtrlA = 1;
 inline constexpr std::uint8_t kCtrlC = 3;
 inline constexpr std::uint8_t kCtrlD = 4;
 inline constexpr std::uint8_t kCtrlF = 6;
-inline constexpr std::uint8_t kBell = 7;
 inline constexpr std::uint8_t kBackspace = 8;
 inline constexpr std::uint8_t kTab = 9;
 inline constexpr std::uint8_t kLineFeed = 10;

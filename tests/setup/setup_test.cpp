@@ -66,6 +66,9 @@ const KeyCase kKeyCases[] = {
     {"Alt+M, scan code 50, answers 2", [](Headless& h) { h.Extended(keys::kAltM); }, "2"},
     {"Alt+], scan code 27, answers like Esc",
      [](Headless& h) { h.Extended(keys::kAltRightBracket).Keys("4"); }, "0"},
+    {"Alt+Esc, scan code 1, is not Esc", [](Headless& h) { h.Extended(keys::kAltEsc).Keys("2"); },
+     "2"},
+    {"Ctrl-Z ignored", [](Headless& h) { h.Key(keys::kCtrlZ).Keys("4"); }, "4"},
     {"only the first answer counts", [](Headless& h) { h.Keys("21"); }, "2"},
 };
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/e2e/Pty.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -68,25 +68,6 @@ TEST(SetupTerminal, Press3AndQelIniHolds3) {
   ExpectGivenBack(s);
 }
 
-TEST(SetupTerminal, ATerminalThatNeverAnswersGetsTheCellPictureWithinTheDeadline) {
-  testsupport::TempDir dir;
-  auto options = InDirectory(dir);
-  options.answerQueries = false;
-  PtySession s(kProgram, options);
-  // The probe gives up after 300 ms (1 s over SSH); the picture follows at once.
-  ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }, 2500));
-  EXPECT_EQ(s.Screen().Text(11, 1, 5), "SETUP");
-  EXPECT_EQ(s.Output().find("\x1bP"), std::string::npos) << "no sixel";
-  // An answer that comes too late is not taken as keys, though it holds digits.
-  s.Send("\x1b[?62;4;2c");
-  s.WaitQuiet(200);
-  EXPECT_TRUE(s.Running());
-  s.Send("\x1b");
-  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
-  EXPECT_EQ(dir.Read("qel.ini"), "0");
-  ExpectGivenBack(s);
-}
-
 struct SixelImage {
   int width = 0, height = 0, yellow = 0, white = 0;
 };
@@ -110,13 +91,33 @@ SixelImage DecodeSixel(std::string bytes) {
   return image;
 }
 
-TEST(SetupTerminal, ATerminalWithSixelGetsASixelPicture) {
-  testsupport::TempDir dir;
-  auto options = InDirectory(dir);
-  options.answerQueries = false;
-  PtySession s(kProgram, options);
-  // Cells of 10 x 20 pixels, and sixel (4) among the device attributes.
-  AnswerWhenAsked(s, "\x1b[6;20;10t\x1b[?62;4;22c");
+// The blocks of a cell picture in the question's colours: yellow text, white title.
+int BlockCells(PtySession& s, std::uint32_t colour) {
+  auto& vt = s.Screen();
+  int count = 0;
+  for (int row = 1; row <= vt.Rows(); ++row)
+    for (int column = 1; column <= vt.Columns(); ++column) {
+      e2e::VtCell cell = vt.Cell(column, row);
+      bool block = cell.ch == U'\u2580' || cell.ch == U'\u2584' || cell.ch == U'\u2588';
+      if ((block && cell.fg == colour) || (cell.ch == U' ' && cell.bg == colour)) ++count;
+    }
+  return count;
+}
+
+// The cell picture of a terminal that never answers, within the probe's deadline.
+void ExpectCellsWithinTheDeadline(PtySession& s) {
+  // The probe gives up after 300 ms (1 s over SSH); the picture follows at once.
+  ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }, 2500));
+  EXPECT_EQ(s.Screen().Text(11, 1, 5), "SETUP");
+  EXPECT_EQ(s.Output().find("\x1bP"), std::string::npos) << "no sixel";
+  // An answer that comes too late is not taken as keys, though it holds digits.
+  s.Send("\x1b[?62;4;2c");
+  s.WaitQuiet(200);
+  EXPECT_TRUE(s.Running());
+}
+
+// The question as one sixel picture at a whole scale.
+void ExpectSixelPicture(PtySession& s) {
   ASSERT_TRUE(s.WaitFor(
       [&] { return s.Output().find("\x1b\\", s.Output().find("\x1bP")) != std::string::npos; }));
   s.WaitQuiet(100);
@@ -133,53 +134,66 @@ TEST(SetupTerminal, ATerminalWithSixelGetsASixelPicture) {
   EXPECT_GT(image.yellow, 500) << "the question's six yellow lines";
   EXPECT_GT(image.white, 50) << "the white title";
   EXPECT_FALSE(QuestionAsText(s));
-  s.Send("2");
-  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
-  EXPECT_EQ(dir.Read("qel.ini"), "2");
-  ExpectGivenBack(s);
 }
 
-TEST(SetupTerminal, ATerminalWithKittyGraphicsGetsAKittyPicture) {
-  testsupport::TempDir dir;
-  auto options = InDirectory(dir);
-  options.answerQueries = false;
-  PtySession s(kProgram, options);
-  AnswerWhenAsked(s, "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c");
+// A kitty graphics picture and no sixel besides.
+void ExpectKittyPicture(PtySession& s) {
   ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b_Ga=T,f=24") != std::string::npos; }));
   EXPECT_EQ(s.Output().find("\x1bP"), std::string::npos) << "no sixel besides";
-  s.Send("4");
-  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
-  EXPECT_EQ(dir.Read("qel.ini"), "4");
-  ExpectGivenBack(s);
 }
 
-// The blocks of a cell picture in the question's colours: yellow text, white title.
-int BlockCells(PtySession& s, std::uint32_t colour) {
-  auto& vt = s.Screen();
-  int count = 0;
-  for (int row = 1; row <= vt.Rows(); ++row)
-    for (int column = 1; column <= vt.Columns(); ++column) {
-      e2e::VtCell cell = vt.Cell(column, row);
-      bool block = cell.ch == U'\u2580' || cell.ch == U'\u2584' || cell.ch == U'\u2588';
-      if ((block && cell.fg == colour) || (cell.ch == U' ' && cell.bg == colour)) ++count;
-    }
-  return count;
-}
-
-TEST(SetupTerminal, ALargeTerminalGetsTheQuestionInHalfBlocks) {
-  testsupport::TempDir dir;
-  auto options = InDirectory(dir);
-  options.columns = 130;
-  options.rows = 70;
-  PtySession s(kProgram, options);
+// On a large terminal, the question drawn in half blocks rather than as text.
+void ExpectHalfBlocks(PtySession& s) {
   ASSERT_TRUE(s.WaitFor([&] { return BlockCells(s, 0xFFFF55) > 300; }));
   EXPECT_GT(BlockCells(s, 0xFFFFFF), 20) << "the title";
   EXPECT_FALSE(QuestionAsText(s));
-  s.Send("1");
+}
+
+// A kind of terminal: its size, what it answers to setup's graphics queries (the test plays a
+// terminal that answers nothing but `answer`, or the emulator answers as itself), the picture it
+// gets, and the key that answers the question.
+struct Terminal {
+  const char* name;
+  int columns, rows;
+  bool emulatorAnswers;
+  const char* answer;  // nullptr: none
+  void (*expectPicture)(PtySession&);
+  const char* key;
+  const char* written;  // qel.ini afterwards
+};
+
+class PictureKind : public ::testing::TestWithParam<Terminal> {};
+
+TEST_P(PictureKind, ShowsTheQuestionAndWritesTheAnswer) {
+  const Terminal& t = GetParam();
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.columns = t.columns;
+  options.rows = t.rows;
+  options.answerQueries = t.emulatorAnswers;
+  PtySession s(kProgram, options);
+  if (t.answer != nullptr) AnswerWhenAsked(s, t.answer);
+  t.expectPicture(s);
+  if (HasFatalFailure()) return;
+  s.Send(t.key);
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
-  EXPECT_EQ(dir.Read("qel.ini"), "1");
+  EXPECT_EQ(dir.Read("qel.ini"), t.written);
   ExpectGivenBack(s);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, PictureKind,
+    ::testing::Values(Terminal{"NeverAnswersCellsWithinTheDeadline", 80, 25, false, nullptr,
+                               ExpectCellsWithinTheDeadline, "\x1b", "0"},
+                      // Cells of 10 x 20 pixels, and sixel (4) among the device attributes.
+                      Terminal{"SixelGetsASixelPicture", 80, 25, false,
+                               "\x1b[6;20;10t\x1b[?62;4;22c", ExpectSixelPicture, "2", "2"},
+                      Terminal{"KittyGraphicsGetsAKittyPicture", 80, 25, false,
+                               "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c", ExpectKittyPicture,
+                               "4", "4"},
+                      Terminal{"LargeGetsTheQuestionInHalfBlocks", 130, 70, true, nullptr,
+                               ExpectHalfBlocks, "1", "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetupTerminal, ATooSmallTerminalShowsTheNoticeAndTheQuestionOnceLargeEnough) {
   testsupport::TempDir dir;

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/e2e/Pty.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {

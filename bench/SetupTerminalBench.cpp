@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/Pty.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {

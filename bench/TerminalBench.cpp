@@ -24,7 +24,7 @@
 #include "console/terminal/Writer.h"
 #include "dataentry/Program.h"
 #include "runtime/ProgramEnd.h"
-#include "tests/e2e/Pty.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {

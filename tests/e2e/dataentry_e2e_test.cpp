@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,7 +20,9 @@
 #include "console/terminal/Writer.h"
 #include "dataentry/Program.h"
 #include "runtime/ProgramEnd.h"
-#include "tests/e2e/Pty.h"
+#include "tests/support/Child.h"
+#include "tests/support/Pty.h"
+#include "tests/support/ShownColour.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -85,20 +86,6 @@ struct Mode {
   ColourMode colours;
 };
 
-std::uint32_t Rgb(const e2e::VtScreen& vt, int pc, ColourMode colours) {
-  using console::terminal::AnsiColour;
-  switch (colours) {
-    case ColourMode::kTrueColour:
-      return console::terminal::kPcRgb[pc];
-    case ColourMode::kIndexed256:
-      return vt.Palette(console::terminal::kPcIndex256[pc]);
-    case ColourMode::kAnsi16:
-      return vt.Palette((pc & 8) + AnsiColour(pc & 7));
-    default:
-      return vt.Palette(AnsiColour(pc & 7));
-  }
-}
-
 void ExpectScreen(const e2e::VtScreen& vt, const Expected& e, ColourMode colours, int originColumn,
                   int originRow) {
   int wrong = 0;
@@ -114,8 +101,8 @@ void ExpectScreen(const e2e::VtScreen& vt, const Expected& e, ColourMode colours
         ok = ok && cell.reverse == reverse && cell.bold == (!reverse && (attr & 8)) &&
              cell.underline == (!reverse && (attr & 7) == 1);
       } else {
-        ok = ok && cell.fg == Rgb(vt, attr & 15, colours) &&
-             cell.bg == Rgb(vt, (attr >> 4) & 7, colours);
+        ok = ok && cell.fg == e2e::ShownColour(vt, attr & 15, colours) &&
+             cell.bg == e2e::ShownColour(vt, (attr >> 4) & 7, colours);
       }
       if (!ok && ++wrong <= 5) {
         ADD_FAILURE() << "cell " << column << "," << row << ": expected byte " << int(ch)
@@ -330,28 +317,19 @@ TEST(Redirection, StandardOutputToAFileStillShowsOnTheTerminal) {
 }
 
 TEST(NoTerminal, SaysSoOnStandardErrorAndExitsWithOne) {
-  int err[2];
-  ASSERT_EQ(pipe(err), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  const testsupport::ChildEnd end = testsupport::RunInChild([] {
     setsid();  // no controlling terminal
+    // Standard error goes where the child's standard output went, to the test.
+    dup2(STDOUT_FILENO, STDERR_FILENO);
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
     execl(kProgram.c_str(), "dataentry", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(err[1]);
-  std::string message;
-  char buf[256];
-  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) message.append(buf, n);
-  close(err[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+    return 127;
+  });
+  const std::string& message = end.output;
+  ASSERT_EQ(end.signal, 0) << "ended by signal " << end.signal;
+  EXPECT_EQ(end.exitCode, 1);
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
   EXPECT_NE(message.find("terminal"), std::string::npos) << message;
 }

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/e2e/Pty.h"
+#include "tests/support/Pty.h"
 
 namespace {
 

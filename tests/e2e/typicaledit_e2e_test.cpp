@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/terminal/Writer.h"
-#include "tests/e2e/Pty.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -7,7 +7,8 @@
 
 #include "console/CodePage437.h"
 #include "console/terminal/Writer.h"
-#include "tests/e2e/VtScreen.h"
+#include "tests/support/ShownColour.h"
+#include "tests/support/VtScreen.h"
 
 namespace console::terminal {
 namespace {
@@ -21,20 +22,6 @@ struct Terminal {
   int terminalColumns, terminalRows;
   int leftOutRow = 0;  // on a terminal one row short, the screen row it does not show
 };
-
-// The colour the emulator shows for a PC colour in a mode.
-std::uint32_t Expected(const VtScreen& vt, int pc, ColourMode colours) {
-  switch (colours) {
-    case ColourMode::kTrueColour:
-      return kPcRgb[pc];
-    case ColourMode::kIndexed256:
-      return vt.Palette(kPcIndex256[pc]);
-    case ColourMode::kAnsi16:
-      return vt.Palette((pc & 8) + AnsiColour(pc & 7));
-    default:
-      return vt.Palette(AnsiColour(pc & 7));
-  }
-}
 
 // Fails with the first cells that differ (a few of them) and says how many did.
 void ExpectShows(const VtScreen& vt, const Frame& f, const Style& style, const std::string& what) {
@@ -57,8 +44,8 @@ void ExpectShows(const VtScreen& vt, const Frame& f, const Style& style, const s
              cell.underline == (!reverse && (attr & 7) == 1) &&
              cell.bold == (!reverse && (attr & 8));
       } else {
-        ok = cell.ch == glyph && cell.fg == Expected(vt, attr & 15, style.colours) &&
-             cell.bg == Expected(vt, (attr >> 4) & 7, style.colours) &&
+        ok = cell.ch == glyph && cell.fg == e2e::ShownColour(vt, attr & 15, style.colours) &&
+             cell.bg == e2e::ShownColour(vt, (attr >> 4) & 7, style.colours) &&
              cell.blink == bool(attr & 0x80) &&
              (style.colours != ColourMode::kAnsi8 || cell.bold == bool(attr & 8));
       }

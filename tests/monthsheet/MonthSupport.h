@@ -1,6 +1,6 @@
 #pragma once
 // What the month sheet's tests share: choosing a month, running a load or a save to its end,
-// running one in a child process with limits of its own, and a small file system of its own.
+// running one in a child process with limits of its own.
 #include <string>
 
 #include "runtime/ProgramEnd.h"
@@ -21,32 +21,7 @@ runtime::Outcome RunInChild(void (*prepare)(), void (*body)());
 // The twelve entries joined by "|", for comparing whole sheets in one message.
 std::string SheetText();
 
-// The names in a directory, sorted, joined by blanks.
-std::string ListOf(const std::string& path);
-
 // The report's place part, "0030:004A", of a run-time error report.
 std::string PlaceOf(const std::string& report);
-
-// A small tmpfs mounted at `path` (made if absent) for as long as the object lives; Mounted()
-// is false when this machine does not allow the mount.
-class SmallDisk {
- public:
-  SmallDisk(const std::string& path, int kilobytes);
-  ~SmallDisk();
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  bool Mounted() const { return mounted_; }
-  const std::string& Why() const { return why_; }
-  // Fills every byte still free with a file of the given name.
-  void Fill(const std::string& name) const;
-  // Makes the file system read-only.
-  bool RemountReadOnly() const;
-
- private:
-  std::string path_;
-  std::string why_;
-  int kilobytes_;
-  bool mounted_ = false;
-};
 
 }  // namespace monthtest

@@ -15,6 +15,7 @@
 #include "monthsheet/MonthSheet.h"
 #include "runtime/FilesFaults.h"
 #include "tests/monthsheet/MonthSupport.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST_F(SaveFaults, ADirectoryOfTheMonthsNameIsAccessDenied) {
 }
 
 TEST_F(SaveFaults, AFullDiskIsDiskFull) {
-  monthtest::SmallDisk disk(dir.Path() + "/disk", 64);
+  testsupport::SmallDisk disk(dir.Path() + "/disk", 64);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   ASSERT_EQ(chdir((dir.Path() + "/disk").c_str()), 0);
   for (bool linked : {false, true}) {
@@ -177,7 +178,7 @@ TEST_F(SaveFaults, AFullDiskIsDiskFull) {
     EXPECT_EQ(outcome.exitCode, 101);
     EXPECT_EQ(outcome.report.substr(0, 25), "Runtime error 101 at 0030");
     EXPECT_EQ(dir.Read("disk/QELMar.DAT"), kOldBytes);
-    EXPECT_EQ(monthtest::ListOf("."), linked ? "QELMar.DAT filler other" : "QELMar.DAT filler");
+    EXPECT_EQ(testsupport::ListOf("."), linked ? "QELMar.DAT filler other" : "QELMar.DAT filler");
     if (linked) {
       EXPECT_EQ(dir.Read("disk/other"), kOldBytes);
     }
@@ -188,7 +189,7 @@ TEST_F(SaveFaults, AFullDiskIsDiskFull) {
 }
 
 TEST_F(SaveFaults, AReadOnlyFileSystemIsWriteProtected) {
-  monthtest::SmallDisk disk(dir.Path() + "/disk", 64);
+  testsupport::SmallDisk disk(dir.Path() + "/disk", 64);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   dir.Write("disk/QELMar.DAT", kOldBytes);
   if (!disk.RemountReadOnly()) GTEST_SKIP() << "cannot make the small tmpfs read-only";
@@ -197,7 +198,7 @@ TEST_F(SaveFaults, AReadOnlyFileSystemIsWriteProtected) {
   ASSERT_EQ(chdir((dir.Path()).c_str()), 0);
   EXPECT_EQ(outcome.exitCode, 150);
   EXPECT_EQ(dir.Read("disk/QELMar.DAT"), kOldBytes);
-  EXPECT_EQ(monthtest::ListOf("disk"), "QELMar.DAT");
+  EXPECT_EQ(testsupport::ListOf("disk"), "QELMar.DAT");
 }
 
 // The size limit of the child process, in bytes.
@@ -279,7 +280,7 @@ TEST_F(SaveFaults, AFileInADirectoryWithoutWritePermissionIsRewrittenInPlace) {
   const std::string saved = dir.Read("locked/QELMar.DAT");
   EXPECT_EQ(saved.substr(0, 13), "NEW CONTENT\r\n");
   EXPECT_EQ(saved.size(), 11u + 2 + 11 * 73);
-  EXPECT_EQ(monthtest::ListOf("locked"), "QELMar.DAT");
+  EXPECT_EQ(testsupport::ListOf("locked"), "QELMar.DAT");
 }
 
 TEST_F(SaveFaults, AFailedRewriteInPlacePutsTheOldBytesBack) {
@@ -294,7 +295,7 @@ TEST_F(SaveFaults, AFailedRewriteInPlacePutsTheOldBytesBack) {
   if (skipped) GTEST_SKIP() << "cannot run as an ordinary user here";
   EXPECT_EQ(outcome.exitCode, 160);
   EXPECT_EQ(dir.Read("locked/QELMar.DAT"), kOldBytes);
-  EXPECT_EQ(monthtest::ListOf("locked"), "QELMar.DAT");
+  EXPECT_EQ(testsupport::ListOf("locked"), "QELMar.DAT");
 }
 
 }  // namespace

@@ -7,9 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,18 +33,6 @@ int Replace(const std::string& name, const std::vector<std::string>& parts) {
     if (int number = runtime::WriteReplace(file, part)) return number;
   }
   return runtime::CommitReplace(file);
-}
-
-// The names in a directory, sorted, joined by blanks.
-std::string ListOf(const std::string& path) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
-  return list;
 }
 
 mode_t ModeOf(const std::string& name) {
@@ -222,7 +208,7 @@ TEST_F(Files, SymbolicLinksStayAndTheirTargetsAreReplaced) {
   EXPECT_EQ(dir.Read("data/new.dat"), "third");
 
   EXPECT_EQ(dir.List(), "QELApr.DAT QELMar.DAT QELMay.DAT data");
-  EXPECT_EQ(ListOf("data"), "hop new.dat real.dat");
+  EXPECT_EQ(testsupport::ListOf("data"), "hop new.dat real.dat");
 }
 
 TEST_F(Files, LinksThatGoNowhereArePathErrors) {

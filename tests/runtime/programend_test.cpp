@@ -4,12 +4,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <new>
 #include <string>
+
+#include "tests/support/Child.h"
 
 namespace {
 
@@ -61,51 +62,21 @@ TEST(ProgramEnd, EveryEndGivesBackAndKeepsTheLowEightBits) {
 // The real process end: the report reaches standard output after the give-back, byte for byte,
 // and the process exits with the error number.
 TEST(ProgramEnd, MainWritesTheReportAfterGivingBack) {
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
+  const testsupport::ChildEnd end = testsupport::RunInChild([] {
     runtime::OnGiveBack([] { (void)!write(STDOUT_FILENO, "[given back]", 12); });
-    _exit(runtime::Main([] { runtime::RunError(5, {0x2, 0x1F}); }));
-  }
-  close(out[1]);
-  std::string written;
-  char buffer[256];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) written.append(buffer, n);
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 5);
-  EXPECT_EQ(written, "[given back]Runtime error 005 at 0002:001F.\r\n");
+    return runtime::Main([] { runtime::RunError(5, {0x2, 0x1F}); });
+  });
+  ASSERT_EQ(end.signal, 0) << "ended by signal " << end.signal;
+  EXPECT_EQ(end.exitCode, 5);
+  EXPECT_EQ(end.output, "[given back]Runtime error 005 at 0002:001F.\r\n");
 }
 
-// Runs Main with a body ending in run-time error 4 in a child whose standard output is the pipe
-// `out`, after `prepare`; gives the child's wait status.
-int EndInChild(int out[2], void (*prepare)()) {
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
+// Runs Main with a body ending in run-time error 4 in a child, after `prepare`.
+testsupport::ChildEnd EndInChild(void (*prepare)()) {
+  return testsupport::RunInChild([prepare] {
     prepare();
-    _exit(runtime::Main([] { runtime::RunError(4, {0x30, 0x2A}); }));
-  }
-  close(out[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
-
-std::string ReadAll(int fd) {
-  std::string written;
-  char buffer[256];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) written.append(buffer, n);
-  close(fd);
-  return written;
+    return runtime::Main([] { runtime::RunError(4, {0x30, 0x2A}); });
+  });
 }
 
 char* volatile keptBlock = nullptr;  // so that the allocation cannot be left out
@@ -125,53 +96,44 @@ TEST(ProgramEnd, MemoryRunningOutIsARunTimeErrorWithTheGiveBack) {
 #ifdef QEL_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer does not throw std::bad_alloc";
 #endif
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
+  const testsupport::ChildEnd end = testsupport::RunInChild([] {
     runtime::OnGiveBack([] { (void)!write(STDOUT_FILENO, "[given back]", 12); });
-    _exit(runtime::Main([] {
+    return runtime::Main([] {
       // More than the address space holds (64 TiB).
       volatile std::size_t huge = std::size_t{1} << 46;
       keptBlock = new char[huge];
       runtime::Halt(0);
-    }));
-  }
-  close(out[1]);
-  const std::string written = ReadAll(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 8);
-  EXPECT_EQ(written, "[given back]Runtime error 008 at 0001:0001.\r\n");
+    });
+  });
+  ASSERT_EQ(end.signal, 0) << "ended by signal " << end.signal;
+  EXPECT_EQ(end.exitCode, 8);
+  EXPECT_EQ(end.output, "[given back]Runtime error 008 at 0001:0001.\r\n");
 }
 
 TEST(ProgramEnd, TheReportGetsOutWithNoFreeFileDescriptor) {
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const int status = EndInChild(out, [] {
+  const testsupport::ChildEnd end = EndInChild([] {
     int lowestFree = 0;
     while (fcntl(lowestFree, F_GETFD) != -1) ++lowestFree;
     const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
     setrlimit(RLIMIT_NOFILE, &limit);
   });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 4);
-  EXPECT_EQ(ReadAll(out[0]), "Runtime error 004 at 0030:002A.\r\n");
+  ASSERT_EQ(end.signal, 0) << "ended by signal " << end.signal;
+  EXPECT_EQ(end.exitCode, 4);
+  EXPECT_EQ(end.output, "Runtime error 004 at 0030:002A.\r\n");
 }
 
 TEST(ProgramEnd, AClosedPipeOnStandardOutputKeepsTheExitCode) {
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  close(out[0]);  // nobody reads: writing the report meets a closed pipe
-  int unused[2] = {-1, out[1]};
-  const int status = EndInChild(unused, [] { signal(SIGPIPE, SIG_DFL); });
-  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 4);
+  const testsupport::ChildEnd end = EndInChild([] {
+    // Standard output becomes a pipe nobody reads: writing the report meets a closed pipe.
+    int unread[2];
+    if (pipe(unread) != 0) _exit(99);
+    close(unread[0]);
+    dup2(unread[1], STDOUT_FILENO);
+    close(unread[1]);
+    signal(SIGPIPE, SIG_DFL);
+  });
+  ASSERT_EQ(end.signal, 0) << "ended by signal " << end.signal;
+  EXPECT_EQ(end.exitCode, 4);
 }
 
 }  // namespace

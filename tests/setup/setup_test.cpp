@@ -1,12 +1,10 @@
 // The setup program run headless: the keys the question takes, the qel.ini they leave, and the
 // ends where nothing is written.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include "setup/GraphicsStart.h"
 #include "setup/Program.h"
 #include "tests/setup/SetupRun.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -171,34 +170,6 @@ TEST_F(Setup, CtrlCLeavesAnOldQelIniAlone) {
   EXPECT_EQ(dir.Read("qel.ini"), "2");
 }
 
-// A mounted tmpfs of a few pages for as long as it lives.
-class SmallDisk {
- public:
-  explicit SmallDisk(const std::string& path) : path_(path) {
-    std::filesystem::create_directory(path);
-    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
-    if (!mounted_) why_ = std::strerror(errno);
-  }
-  ~SmallDisk() {
-    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
-  }
-  bool Mounted() const { return mounted_; }
-  const std::string& Why() const { return why_; }
-  // Fills what is left of the disk.
-  void Fill() {
-    std::ofstream filler(path_ + "/filler", std::ios::binary);
-    std::string block(512, 'f');
-    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
-    std::ofstream last(path_ + "/filler2", std::ios::binary);
-    while (last.put('f')) last.flush();
-  }
-
- private:
-  std::string path_;
-  bool mounted_ = false;
-  std::string why_;
-};
-
 // The answer was given; writing qel.ini failed: the report, its number, the old file whole.
 void ExpectFailedWrite(const runtime::Outcome& outcome, int number) {
   EXPECT_EQ(outcome.exitCode, number);
@@ -227,14 +198,13 @@ TEST_F(Setup, ADirectoryNamedQelIniIsError5) {
 }
 
 TEST_F(Setup, AFullDiskIsError101AndTheOldQelIniStaysWhole) {
-  SmallDisk disk(dir.Path() + "/disk");
-  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.Why();
+  testsupport::SmallDisk disk(dir.Path() + "/disk", 16);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   ASSERT_EQ(chdir("disk"), 0);
   { std::ofstream("qel.ini") << "4"; }
-  disk.Fill();
+  disk.Fill("filler");
   runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("1"); });
-  std::ifstream in("qel.ini");
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string content = testsupport::ReadFile("qel.ini");
   ASSERT_EQ(chdir(".."), 0);
   ExpectFailedWrite(outcome, 101);
   EXPECT_EQ(content, "4");

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/VtScreen.h"
+#include "tests/support/VtScreen.h"
 
 namespace e2e {
 

@@ -32,10 +32,7 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::Read(const std::string& name) const {
-  std::ifstream in(fs::path(path_) / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadFile((fs::path(path_) / name).string());
 }
 
 bool TempDir::Exists(const std::string& name) const {
@@ -48,8 +45,19 @@ void TempDir::Write(const std::string& name, const std::string& bytes) const {
 }
 
 std::string TempDir::List() const {
+  return ListOf(path_);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string ListOf(const std::string& path) {
   std::vector<std::string> names;
-  for (auto& entry : fs::directory_iterator(path_)) {
+  for (auto& entry : fs::directory_iterator(path)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());

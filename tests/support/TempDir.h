@@ -13,7 +13,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& Path() const { return path_; }
-  // Reads a file of the directory whole; an absent file gives std::nullopt as an empty optional.
+  // Reads a file of the directory whole; an absent file gives "".
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
   void Write(const std::string& name, const std::string& bytes) const;
@@ -24,5 +24,11 @@ class TempDir {
   std::string path_;
   std::string previous_;
 };
+
+// A file's bytes, whole; an absent file gives "".
+std::string ReadFile(const std::string& path);
+
+// The names in a directory, sorted, joined by blanks.
+std::string ListOf(const std::string& path);
 
 }  // namespace testsupport

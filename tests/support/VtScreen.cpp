@@ -1,4 +1,4 @@
-#include "tests/e2e/VtScreen.h"
+#include "tests/support/VtScreen.h"
 
 extern "C" {
 #include <vterm.h>

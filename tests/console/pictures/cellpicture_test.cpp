@@ -10,7 +10,7 @@
 
 #include "console/terminal/Colours.h"
 #include "tests/console/pictures/PictureDecode.h"
-#include "tests/e2e/VtScreen.h"
+#include "tests/support/VtScreen.h"
 
 namespace {
 

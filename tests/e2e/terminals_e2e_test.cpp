@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/e2e/Pty.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "runtime/ProgramEnd.h"
 #include "setup/Program.h"
 #include "tests/console/pictures/PictureDecode.h"
-#include "tests/e2e/VtScreen.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VtScreen.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The real setup in a pseudo-terminal: the picture the terminal's answers choose (sixel, kitty
 // graphics, or cells), the answer written to qel.ini, and the terminal given back.
 #include <gtest/gtest.h>
-#include <sixel/sixel.h>
 #include <termios.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 
+#include "tests/console/pictures/PictureDecode.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
@@ -68,27 +68,14 @@ TEST(SetupTerminal, Press3AndQelIniHolds3) {
   ExpectGivenBack(s);
 }
 
-struct SixelImage {
-  int width = 0, height = 0, yellow = 0, white = 0;
-};
-
-SixelImage DecodeSixel(std::string bytes) {
-  SixelImage image;
-  unsigned char* pixels = nullptr;
-  unsigned char* palette = nullptr;
-  int colours = 0;
-  if (SIXEL_FAILED(sixel_decode_raw(reinterpret_cast<unsigned char*>(bytes.data()),
-                                    static_cast<int>(bytes.size()), &pixels, &image.width,
-                                    &image.height, &palette, &colours, nullptr)))
-    return image;
-  for (int k = 0; k < image.width * image.height; ++k) {
-    const unsigned char* c = palette + 3 * pixels[k];
-    if (c[0] > 240 && c[1] > 240 && c[2] < 100) ++image.yellow;
-    if (c[0] > 240 && c[1] > 240 && c[2] > 240) ++image.white;
+// The yellow and the white pixels of a picture.
+int CountPixels(const picturetest::RgbImage& image, bool white) {
+  int count = 0;
+  for (std::uint32_t rgb : image.rgb) {
+    const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    if (r > 240 && g > 240 && (white ? b > 240 : b < 100)) ++count;
   }
-  std::free(pixels);
-  std::free(palette);
-  return image;
+  return count;
 }
 
 // The blocks of a cell picture in the question's colours: yellow text, white title.
@@ -126,13 +113,13 @@ void ExpectSixelPicture(PtySession& s) {
   std::size_t start = out.rfind("\x1bP");
   std::size_t end = out.find("\x1b\\", start);
   ASSERT_NE(end, std::string::npos);
-  SixelImage image = DecodeSixel(out.substr(start, end + 2 - start));
+  const picturetest::RgbImage image = picturetest::DecodeSixel(out.substr(start, end + 2 - start));
   // The drawn part, about 130 x 133 pixels from the top-left corner, three times its size in
   // whole cells of 10 x 20: it fits the 800 x 460 pixels above the last row, four times would not.
   EXPECT_EQ(image.width, 390);
   EXPECT_EQ(image.height, 400);
-  EXPECT_GT(image.yellow, 500) << "the question's six yellow lines";
-  EXPECT_GT(image.white, 50) << "the white title";
+  EXPECT_GT(CountPixels(image, false), 500) << "the question's six yellow lines";
+  EXPECT_GT(CountPixels(image, true), 50) << "the white title";
   EXPECT_FALSE(QuestionAsText(s));
 }
 

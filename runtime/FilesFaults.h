@@ -8,21 +8,25 @@ namespace runtime {
 enum class FileStep {
   kOpenRead,       // opening a file for reading
   kRead,           // each read of a file opened for reading
+  kOpenOld,        // opening the file a replacement replaces, when it exists
   kCreate,         // creating the temporary file of a replacement
-  kWrite,          // each write into the temporary file
+  kWrite,          // the write of the new bytes into the temporary file
   kSync,           // fsync of the temporary file
-  kClose,          // closing the temporary file
   kRename,         // the rename over the old file
-  kSyncDirectory,  // fsync of the directory after the rename
-  kCopyOpen,       // a file with several links: opening the original to copy into it
-  kCopyWrite,      // ... writing the new content into it
+  kClose,          // closing the temporary file
+  kSyncDirectory,  // opening, then fsync of, the directory after the rename
+  kRemove,         // removing the temporary file
+  kCopyWrite,      // rewriting the old file in place: writing the new content into it
   kCopyTruncate,   // ... cutting it to the new length
   kCopySync,       // ... fsync of it
+  kPutBack,        // ... after a failure there, writing the old bytes back
 };
 
 // The errno value that makes a kWrite fault a short write instead: the call writes all but the
 // last byte and reports that count.
 inline constexpr int kShortWrite = -1;
+// The errno value that ends the process at that call instead, as kill -9 or a power cut would.
+inline constexpr int kEndProcessHere = -2;
 
 // Makes the `occurrence`-th call (1 = the next one) of `step` fail with `error`. Several faults
 // may be armed at once; each fires once.

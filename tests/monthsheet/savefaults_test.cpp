@@ -9,10 +9,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "monthsheet/MonthSheet.h"
+#include "runtime/ErrorNumbers.h"
 #include "runtime/FilesFaults.h"
 #include "tests/monthsheet/MonthSupport.h"
 #include "tests/support/SmallDisk.h"
@@ -67,8 +68,8 @@ TEST_F(SaveFaults, EveryStepFailingWithEachRelevantError) {
       {FileStep::kCreate, EIO, 160},    {FileStep::kCreate, ENAMETOOLONG, 3},
       {FileStep::kSync, EIO, 160},      {FileStep::kSync, ENOSPC, 101},
       {FileStep::kSync, EDQUOT, 101},   {FileStep::kSync, EROFS, 150},
-      {FileStep::kClose, EIO, 160},     {FileStep::kClose, ENOSPC, 101},
-      {FileStep::kClose, EDQUOT, 101},  {FileStep::kRename, EACCES, 5},
+      {FileStep::kOpenOld, EIO, 160},   {FileStep::kOpenOld, EMFILE, 4},
+      {FileStep::kOpenOld, ENFILE, 4},  {FileStep::kRename, EACCES, 5},
       {FileStep::kRename, EPERM, 5},    {FileStep::kRename, EBUSY, 5},
       {FileStep::kRename, EROFS, 150},  {FileStep::kRename, EIO, 160},
       {FileStep::kRename, ENOSPC, 101}, {FileStep::kRename, EXDEV, 162},
@@ -98,46 +99,69 @@ TEST_F(SaveFaults, EveryStepFailingWithEachRelevantError) {
   }
 }
 
-TEST_F(SaveFaults, EveryWriteFailingWithEachRelevantError) {
+TEST_F(SaveFaults, AFailedCloseAfterTheRenameIsReportedWithTheNewFileInPlace) {
+  // The temporary file is closed only after the rename (its lock tells cleaners a writer holds
+  // it until then): a close that fails is reported, and the new file already stands.
+  for (int error : {EIO, ENOSPC, EDQUOT}) {
+    SCOPED_TRACE(error);
+    dir.Write("QELMar.DAT", kOldBytes);
+    runtime::InjectFault(FileStep::kClose, 1, error);
+    const runtime::Outcome outcome = monthtest::Save();
+    runtime::ClearFaults();
+    EXPECT_EQ(outcome.exitCode, runtime::ErrorNumber(error, runtime::Io::kWrite));
+    EXPECT_EQ(outcome.report.substr(0, 25).substr(18), "at 0030");
+    EXPECT_EQ(dir.Read("QELMar.DAT").substr(0, 13), "NEW CONTENT\r\n");
+    EXPECT_EQ(dir.List(), "QELMar.DAT");
+  }
+}
+
+TEST_F(SaveFaults, TheOneWriteFailingWithEachRelevantError) {
   struct Case {
     int error;
     int number;
   } cases[] = {{ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101}, {runtime::kShortWrite, 101},
                {EIO, 160},    {EROFS, 150},  {ENXIO, 152}};
-  // Each entry's characters and each CR LF is a write of its own, 24 in all.
-  for (int write = 1; write <= 24; ++write) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(::testing::Message() << "write " << write << " errno " << c.error);
-      dir.Write("QELMar.DAT", kOldBytes);
-      runtime::InjectFault(FileStep::kWrite, write, c.error);
-      ExpectFailedSave(monthtest::Save(), c.number, "QELMar.DAT");
-      runtime::ClearFaults();
-    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "errno " << c.error);
+    dir.Write("QELMar.DAT", kOldBytes);
+    runtime::InjectFault(FileStep::kWrite, 1, c.error);
+    ExpectFailedSave(monthtest::Save(), c.number, "QELMar.DAT");
+    runtime::ClearFaults();
   }
 }
 
+TEST_F(SaveFaults, TheTwelveLinesGoToTheDiskInOneWrite) {
+  // A fault armed for a second write never fires: the save makes one.
+  dir.Write("QELMar.DAT", kOldBytes);
+  runtime::InjectFault(FileStep::kWrite, 2, EIO);
+  const runtime::Outcome outcome = monthtest::Save();
+  runtime::ClearFaults();
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+  EXPECT_EQ(dir.Read("QELMar.DAT").size(), 11u + 2 + 11 * 73);
+}
+
 TEST_F(SaveFaults, TheReportNamesWhichCheckFailed) {
-  // The create, an entry's characters, a CR LF and the close are checks of their own.
-  const FileStep steps[] = {FileStep::kCreate, FileStep::kWrite, FileStep::kWrite, FileStep::kSync};
-  const int occurrences[] = {1, 3, 4, 1};
-  std::set<std::string> places;
-  for (int i = 0; i < 4; ++i) {
+  // The create is a check of its own. The entries' characters and line ends are gathered and
+  // reach the disk in one write at the close, so a fault in that write, the sync or the rename
+  // is reported by the close's check.
+  const FileStep steps[] = {FileStep::kCreate, FileStep::kWrite, FileStep::kSync,
+                            FileStep::kRename};
+  std::vector<std::string> places;
+  for (FileStep step : steps) {
     dir.Write("QELMar.DAT", kOldBytes);
-    runtime::InjectFault(steps[i], occurrences[i], EIO);
+    runtime::InjectFault(step, 1, EIO);
     const runtime::Outcome outcome = monthtest::Save();
     runtime::ClearFaults();
     ASSERT_EQ(outcome.exitCode, 160);
-    places.insert(monthtest::PlaceOf(outcome.report));
+    places.push_back(monthtest::PlaceOf(outcome.report));
   }
-  EXPECT_EQ(places.size(), 4u);
-  // The same check gives the same place every time: the entries' writes share one.
+  EXPECT_NE(places[0], places[1]);
+  EXPECT_EQ(places[1], places[2]);
+  EXPECT_EQ(places[1], places[3]);
+  // The same check gives the same place every time.
   dir.Write("QELMar.DAT", kOldBytes);
-  runtime::InjectFault(FileStep::kWrite, 11, EIO);
-  const runtime::Outcome eleventh = monthtest::Save();
-  runtime::ClearFaults();
-  dir.Write("QELMar.DAT", kOldBytes);
-  runtime::InjectFault(FileStep::kWrite, 3, EIO);
-  EXPECT_EQ(monthtest::PlaceOf(eleventh.report), monthtest::PlaceOf(monthtest::Save().report));
+  runtime::InjectFault(FileStep::kCreate, 1, EIO);
+  EXPECT_EQ(monthtest::PlaceOf(monthtest::Save().report), places[0]);
 }
 
 TEST_F(SaveFaults, AReadOnlyFileByItsModeBitsIsRefusedEvenForRoot) {

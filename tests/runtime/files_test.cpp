@@ -236,7 +236,7 @@ TEST_F(Files, HardLinksKeepSeeingOneFile) {
 TEST_F(Files, AFailedCopyIntoAHardLinkedFilePutsTheOldBytesBack) {
   const std::string old = "old content of the linked file";
   for (FileStep step :
-       {FileStep::kCopyOpen, FileStep::kCopyWrite, FileStep::kCopyTruncate, FileStep::kCopySync}) {
+       {FileStep::kOpenOld, FileStep::kCopyWrite, FileStep::kCopyTruncate, FileStep::kCopySync}) {
     SCOPED_TRACE(static_cast<int>(step));
     dir.Write("QELMar.DAT", old);
     if (access("other", F_OK) != 0) {

@@ -1,0 +1,121 @@
+#include "runtime/FileCalls.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <vector>
+
+namespace runtime {
+namespace {
+
+struct ArmedFault {
+  FileStep step;
+  int remaining;  // calls of the step still to pass before it fires
+  int error;
+};
+
+std::vector<ArmedFault> armedFaults;
+
+// Runs `call` until it is not interrupted; an armed fault stands in for it.
+template <typename Call>
+auto Repeat(FileStep step, Call call) {
+  for (;;) {
+    decltype(call()) result;
+    if (const int fault = calls::TakeFault(step)) {
+      errno = fault;
+      result = -1;
+    } else {
+      result = call();
+    }
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+}  // namespace
+
+void InjectFault(FileStep step, int occurrence, int error) {
+  armedFaults.push_back(ArmedFault{step, occurrence, error});
+}
+
+void ClearFaults() {
+  armedFaults.clear();
+}
+
+namespace calls {
+
+int TakeFault(FileStep step) {
+  for (ArmedFault& fault : armedFaults) {
+    if (fault.step == step) --fault.remaining;
+  }
+  for (auto it = armedFaults.begin(); it != armedFaults.end(); ++it) {
+    if (it->step == step && it->remaining <= 0) {
+      const int error = it->error;
+      if (error == kEndProcessHere) raise(SIGKILL);
+      armedFaults.erase(it);
+      return error;
+    }
+  }
+  return 0;
+}
+
+int OpenAt(FileStep step, int directory, const char* name, int flags, mode_t mode) {
+  return Repeat(step, [&] { return openat(directory, name, flags | O_CLOEXEC, mode); });
+}
+
+ssize_t Write(FileStep step, int fd, const void* bytes, std::size_t count, off_t at) {
+  for (;;) {
+    ssize_t result;
+    const int fault = TakeFault(step);
+    if (fault == kShortWrite) {
+      const std::size_t part = count > 0 ? count - 1 : 0;
+      result = at < 0 ? write(fd, bytes, part) : pwrite(fd, bytes, part, at);
+    } else if (fault != 0) {
+      errno = fault;
+      result = -1;
+    } else {
+      result = at < 0 ? write(fd, bytes, count) : pwrite(fd, bytes, count, at);
+    }
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+int Sync(FileStep step, int fd) {
+  return Repeat(step, [&] { return fsync(fd); });
+}
+
+int Close(FileStep step, int fd) {
+  int result = close(fd);
+  // An armed fault stands for what close reports; the descriptor is gone all the same, as on
+  // Linux after every close.
+  if (const int fault = TakeFault(step)) {
+    errno = fault;
+    result = -1;
+  }
+  return (result == 0 || errno == EINTR) ? 0 : -1;
+}
+
+int Truncate(FileStep step, int fd, off_t length) {
+  return Repeat(step, [&] { return ftruncate(fd, length); });
+}
+
+int Rename(FileStep step, int directory, const char* from, const char* to) {
+  return Repeat(step, [&] { return renameat(directory, from, directory, to); });
+}
+
+int Remove(FileStep step, int directory, const char* name) {
+  return Repeat(step, [&] { return unlinkat(directory, name, 0); });
+}
+
+int Lock(int fd, bool wait) {
+  for (;;) {
+    const int result = flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    if (result == 0 || errno != EINTR) return result;
+  }
+}
+
+}  // namespace calls
+}  // namespace runtime

@@ -1,0 +1,29 @@
+#pragma once
+// Inside the file layer: the system calls it makes, each through the seam of FilesFaults.h and
+// each repeated when a signal interrupts it, so an interrupted call is never reported.
+#include <sys/types.h>
+
+#include <cstddef>
+
+#include "runtime/FilesFaults.h"
+
+namespace runtime::calls {
+
+// The errno an armed fault gives this call of `step`, or 0 when none fires.
+int TakeFault(FileStep step);
+
+// openat with O_CLOEXEC added.
+int OpenAt(FileStep step, int directory, const char* name, int flags, mode_t mode = 0);
+// write, or pwrite at `at` when it is not negative.
+ssize_t Write(FileStep step, int fd, const void* bytes, std::size_t count, off_t at = -1);
+int Sync(FileStep step, int fd);
+// On Linux a close that reports EINTR has closed the descriptor all the same: repeating it could
+// close another file, so EINTR counts as success.
+int Close(FileStep step, int fd);
+int Truncate(FileStep step, int fd, off_t length);
+int Rename(FileStep step, int directory, const char* from, const char* to);
+int Remove(FileStep step, int directory, const char* name);
+// flock, waiting for the lock, or not (LOCK_NB) when `wait` is false.
+int Lock(int fd, bool wait);
+
+}  // namespace runtime::calls

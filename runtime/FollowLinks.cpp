@@ -1,0 +1,110 @@
+#include "runtime/FollowLinks.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "runtime/FileCalls.h"
+
+namespace runtime {
+namespace {
+
+constexpr int kMostLinks = 40;  // as the kernel allows, then ELOOP
+
+// The kernel's rule: in a sticky directory that everyone may write, a link is followed only
+// when it belongs to the user or to the directory's owner.
+bool MayFollow(int directory, const struct stat& link) {
+  if (link.st_uid == geteuid()) return true;
+  struct stat folder {};
+  if (fstatat(directory, "", &folder, AT_EMPTY_PATH) != 0) return false;
+  constexpr mode_t kStickyAndOpen = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & kStickyAndOpen) != kStickyAndOpen) return true;
+  return folder.st_uid == link.st_uid;
+}
+
+// Moves `where` to `target`, read relative to the directory where it stands: the directory
+// part of `target` (if any) becomes the directory, its last part the name. -1 with errno when
+// that directory cannot be opened.
+int MoveTo(Location& where, const std::string& target) {
+  const std::size_t slash = target.find_last_of('/');
+  if (slash == std::string::npos) {
+    where.name = target;
+    return 0;
+  }
+  const std::string folder = slash == 0 ? "/" : target.substr(0, slash);
+  const int base = target[0] == '/' ? AT_FDCWD : where.directory;
+  int opened;
+  do {
+    opened = openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  } while (opened < 0 && errno == EINTR);
+  if (opened < 0) return -1;
+  if (where.directory >= 0) close(where.directory);
+  where.directory = opened;
+  where.name = slash + 1 < target.size() ? target.substr(slash + 1) : ".";
+  return 0;
+}
+
+// The path of a link's target as a path from where the walk began, for error numbers.
+std::string PathOfTarget(const std::string& linkPath, const std::string& target) {
+  const std::size_t slash = linkPath.find_last_of('/');
+  if (target[0] == '/' || slash == std::string::npos) return target;
+  return linkPath.substr(0, slash + 1) + target;
+}
+
+}  // namespace
+
+void Location::Reset() {
+  if (directory >= 0) close(directory);
+  directory = AT_FDCWD;
+  name.clear();
+  path.clear();
+  absent = false;
+  refused = false;
+}
+
+int OpenFollowingLinks(FileStep step, std::string_view name, int flags, Location& where) {
+  where.Reset();
+  if (name.empty()) {
+    where.absent = true;
+    errno = ENOENT;
+    return -1;
+  }
+  where.path = std::string(name);
+  if (MoveTo(where, where.path) != 0) return -1;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    const int fd =
+        calls::OpenAt(step, where.directory, where.name.c_str(), flags | O_NOFOLLOW | O_NOCTTY);
+    if (fd >= 0) return fd;
+    if (errno == ENOENT) where.absent = true;
+    if (errno != ELOOP) return -1;
+    // The last part is a link: checked, read, and followed by hand.
+    struct stat link {};
+    if (fstatat(where.directory, where.name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    if (!S_ISLNK(link.st_mode)) continue;  // it changed meanwhile: look again
+    if (!MayFollow(where.directory, link)) {
+      where.refused = true;
+      errno = EACCES;
+      return -1;
+    }
+    std::string text(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
+    const ssize_t length =
+        readlinkat(where.directory, where.name.c_str(), text.data(), text.size());
+    if (length < 0) return -1;
+    if (static_cast<std::size_t>(length) == text.size()) {
+      errno = ENAMETOOLONG;  // it grew meanwhile
+      return -1;
+    }
+    text.resize(static_cast<std::size_t>(length));
+    if (text.empty()) {
+      errno = ENOENT;
+      return -1;
+    }
+    where.path = PathOfTarget(where.path, text);
+    if (MoveTo(where, text) != 0) return -1;
+  }
+  errno = ELOOP;
+  return -1;
+}
+
+}  // namespace runtime

@@ -1,0 +1,92 @@
+// The temporary files of a replacement: random names no one can lay in the way, and the ones a
+// writer that is gone left behind removed by the next replacement, never one a writer holds.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "runtime/Files.h"
+#include "runtime/FilesFaults.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using runtime::FileStep;
+
+int Replace(const std::string& name, const std::string& bytes) {
+  runtime::Replacement file;
+  if (int number = runtime::BeginReplace(file, name)) return number;
+  if (int number = runtime::WriteReplace(file, bytes)) return number;
+  return runtime::CommitReplace(file);
+}
+
+class Temporaries : public ::testing::Test {
+ protected:
+  void SetUp() override { runtime::ClearFaults(); }
+  void TearDown() override { runtime::ClearFaults(); }
+  testsupport::TempDir dir;
+};
+
+TEST_F(Temporaries, NamesLaidInTheWayBeforehandDoNotStopTheSave) {
+  // Another user makes every name a writer numbering its files by process and count would try,
+  // as directories so that no clean-up may take them away.
+  dir.Write("QELMar.DAT", "old");
+  for (int n = 1; n <= 150; ++n) {
+    const std::string name = ".QELMar.DAT." + std::to_string(getpid()) + "-" + std::to_string(n);
+    ASSERT_EQ(mkdir((name + ".new").c_str(), 0755), 0);
+  }
+  EXPECT_EQ(Replace("QELMar.DAT", "new"), 0);
+  EXPECT_EQ(dir.Read("QELMar.DAT"), "new");
+}
+
+TEST_F(Temporaries, TheStaleOnesOfTheFileGoAndTheHeldOnesStay) {
+  dir.Write("QELMar.DAT", "old");
+  const char* stale[] = {".QELMar.DAT.Ab3dEf9H.new", ".QELMar.DAT.4242-7.new"};
+  for (const char* name : stale) dir.Write(name, "left by a writer killed meanwhile");
+  // A writer at work holds its temporary file locked.
+  dir.Write(".QELMar.DAT.Live0001.new", "being written");
+  const int held = open(".QELMar.DAT.Live0001.new", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  // Not temporary files of this file: another month's, the hang-up copy's, other names.
+  const char* others[] = {".QELApr.DAT.Ab3dEf9H.new", ".QELMar.DAT.save.Ab3dEf9H.new",
+                          ".QELMar.DAT.Ab3dEf9H.new.keep", "QELMar.DAT.Ab3dEf9H.new",
+                          ".QELMar.DAT..new"};
+  for (const char* name : others) dir.Write(name, "not ours");
+  ASSERT_EQ(mkdir(".QELMar.DAT.Folder01.new", 0755), 0);  // not a file
+
+  EXPECT_EQ(Replace("QELMar.DAT", "new"), 0);
+  EXPECT_EQ(dir.Read("QELMar.DAT"), "new");
+  for (const char* name : stale) EXPECT_FALSE(dir.Exists(name)) << name;
+  EXPECT_TRUE(dir.Exists(".QELMar.DAT.Live0001.new"));
+  for (const char* name : others) EXPECT_TRUE(dir.Exists(name)) << name;
+  EXPECT_TRUE(dir.Exists(".QELMar.DAT.Folder01.new"));
+  close(held);
+}
+
+TEST_F(Temporaries, OneLeftBecauseItsRemovalFailedGoesAtTheNextSave) {
+  dir.Write("QELMar.DAT", "old");
+  runtime::InjectFault(FileStep::kSync, 1, EIO);
+  runtime::InjectFault(FileStep::kRemove, 1, EIO);
+  EXPECT_EQ(Replace("QELMar.DAT", "new"), 160);
+  EXPECT_EQ(dir.Read("QELMar.DAT"), "old");
+  const std::string left = dir.List();
+  EXPECT_EQ(left.find(".QELMar.DAT."), 0u) << left;
+  EXPECT_EQ(Replace("QELMar.DAT", "newer"), 0);
+  EXPECT_EQ(dir.List(), "QELMar.DAT");
+  EXPECT_EQ(dir.Read("QELMar.DAT"), "newer");
+}
+
+TEST_F(Temporaries, TheSameHoldsForTheConfigurationFile) {
+  dir.Write("qel.ini", "1");
+  dir.Write(".qel.ini.Ab3dEf9H.new", "2");
+  EXPECT_EQ(Replace("qel.ini", "3"), 0);
+  EXPECT_EQ(dir.List(), "qel.ini");
+  EXPECT_EQ(dir.Read("qel.ini"), "3");
+}
+
+}  // namespace

@@ -105,6 +105,7 @@ void StartConsole() {
   TextAttr = Cell(cursorX, cursorY)[1] & 0x7F;
   ResetKeyboard();
   runtime::OnGiveBack(&GiveBackConsole);
+  runtime::OnBreakCheck(&CheckBreak);
 }
 
 void SetWindow(int x1, int y1, int x2, int y2) {

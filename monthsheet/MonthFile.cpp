@@ -11,7 +11,12 @@ namespace {
 
 constexpr std::uint16_t kModule = runtime::modules::kMonthFile;
 
+// Large blocks: a huge file without a CR is passed quickly, and Ctrl-C or an ending signal
+// acts between two blocks. Not on the stack, which is small.
+std::uint8_t block[64 * 1024];
+
 int FillFromFile(void* source, std::uint8_t* into, int room) {
+  runtime::CheckForBreak();
   return runtime::ReadInput(*static_cast<runtime::InputFile*>(source), into, room);
 }
 
@@ -20,11 +25,20 @@ int FillFromFile(void* source, std::uint8_t* into, int room) {
 void LoadMonthFile() {
   const std::string name = runtime::FindIgnoringCase(MonthFileName.View());
   runtime::InputFile file;
-  if (runtime::OpenInput(file, name) != 0) return;  // no file: the sheet stays as it is
+  if (const int number = runtime::OpenInput(file, name)) {
+    // No file: the sheet stays as it is. A file that is there but could not be read is
+    // remembered, so that no save puts the blank sheet over notes never shown.
+    if (number != runtime::kFileNotFound && number != runtime::kPathNotFound) {
+      MonthFileUnread = number;
+    }
+    return;
+  }
   FileLoaded = true;
   ByteStream stream;
   stream.fill = FillFromFile;
   stream.source = &file;
+  stream.buffer = block;
+  stream.capacity = sizeof block;
   ReadEntries(stream);
   runtime::CheckIo(runtime::CloseInput(file), QEL_PLACE);
 }
@@ -32,6 +46,7 @@ void LoadMonthFile() {
 void SaveMonthFile() {
   static constexpr char kLineEnd[] = {13, 10};
   // Looked up again: the file may have been renamed or copied in since it was read.
+  runtime::CheckIo(MonthFileUnread, QEL_PLACE);
   const std::string name = runtime::FindIgnoringCase(MonthFileName.View());
   runtime::Replacement file;
   runtime::CheckIo(runtime::BeginReplace(file, name), QEL_PLACE);

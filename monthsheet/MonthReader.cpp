@@ -1,5 +1,7 @@
 #include "monthsheet/MonthReader.h"
 
+#include <algorithm>
+
 #include "runtime/Files.h"
 
 namespace monthsheet {
@@ -10,7 +12,7 @@ constexpr std::uint16_t kModule = runtime::modules::kMonthReader;
 // The byte at the position; Ctrl-Z at the end of the file and after a failure.
 std::uint8_t Current(ByteStream& stream) {
   if (stream.position == stream.end && !stream.stopped) {
-    const int count = stream.fill(stream.source, stream.buffer, sizeof stream.buffer);
+    const int count = stream.fill(stream.source, stream.buffer, stream.capacity);
     stream.position = 0;
     stream.end = count > 0 ? count : 0;
     if (count < 0) stream.error = -count;
@@ -39,13 +41,18 @@ void ReadEntry(ByteStream& stream, Entry& entry) {
 
 void SkipLine(ByteStream& stream) {
   for (;;) {
-    const std::uint8_t byte = Current(stream);
-    if (byte == kEndOfFile) return;
-    Advance(stream);
-    if (byte == kCarriageReturn) {
-      if (Current(stream) == kLineFeed) Advance(stream);
-      return;
-    }
+    if (Current(stream) == kEndOfFile && stream.position >= stream.end) return;
+    // The first CR or Ctrl-Z among the bytes held; none: all of them are passed.
+    const std::uint8_t* from = stream.buffer + stream.position;
+    const std::uint8_t* to = stream.buffer + stream.end;
+    const std::uint8_t* stop = std::find_if(
+        from, to, [](std::uint8_t byte) { return byte == kCarriageReturn || byte == kEndOfFile; });
+    stream.position = static_cast<int>(stop - stream.buffer);
+    if (stop == to) continue;
+    if (*stop == kEndOfFile) return;
+    Advance(stream);  // the CR
+    if (Current(stream) == kLineFeed) Advance(stream);
+    return;
   }
 }
 

@@ -18,9 +18,15 @@ inline constexpr std::uint8_t kEndOfFile = 26;  // Ctrl-Z
 using FillFn = int (*)(void* source, std::uint8_t* into, int room);
 
 struct ByteStream {
+  ByteStream() = default;
+  ByteStream(const ByteStream&) = delete;  // buffer may point into the stream itself
+  ByteStream& operator=(const ByteStream&) = delete;
+
   FillFn fill = nullptr;
   void* source = nullptr;
-  std::uint8_t buffer[128] = {};
+  std::uint8_t small[128] = {};  // the buffer when no larger one is given
+  std::uint8_t* buffer = small;  // where fill puts the bytes, `capacity` of them at most
+  int capacity = sizeof small;
   int position = 0;      // the next byte in buffer
   int end = 0;           // bytes held in buffer
   bool stopped = false;  // standing on the end of the file or a failure for good
@@ -31,7 +37,7 @@ struct ByteStream {
 // the entry's length becomes the number taken. The byte that stopped it is not taken.
 void ReadEntry(ByteStream& stream, Entry& entry);
 // Passes bytes up to and including the next CR, and an LF right after it; stops, without
-// passing it, at a Ctrl-Z.
+// passing it, at a Ctrl-Z. A long line is passed a buffer at a time, not byte by byte.
 void SkipLine(ByteStream& stream);
 
 // Reads entries 1 to 12 from the stream, each followed by a skip to the next line; after each

@@ -10,6 +10,7 @@ ShortString<12> MonthGrid[4];
 char SelectedMonth[3];
 ShortString<10> MonthFileName;
 bool FileLoaded;
+int MonthFileUnread = 0;
 
 void InitSheet() {
   MonthGrid[1] = "JanFebMarApr";
@@ -21,6 +22,7 @@ void InitSheet() {
 void BuildMonthFileName() {
   MonthFileName = "          ";
   FileLoaded = false;
+  MonthFileUnread = 0;
   const char name[] = {'Q', 'E', 'L', SelectedMonth[0], SelectedMonth[1], SelectedMonth[2], '.',
                        'D', 'A', 'T'};
   for (int pos = 1; pos <= 10; ++pos)

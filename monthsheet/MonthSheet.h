@@ -19,6 +19,9 @@ extern char SelectedMonth[3];
 extern ShortString<10> MonthFileName;
 // True when the month file could be opened for reading after the name was built.
 extern bool FileLoaded;
+// The error number of the failed open when the month file is there but could not be read (no
+// read permission, a disk error); 0 otherwise. Cleared by BuildMonthFileName.
+extern int MonthFileUnread;
 
 // Sets the month grid and blanks all twelve entries; nothing else changes.
 void InitSheet();
@@ -28,10 +31,14 @@ void BuildMonthFileName();
 // run-time error. The file is MonthFileName in the current directory or, when that name is
 // absent, a name there that differs from it only in letter case (runtime::FindIgnoringCase).
 // A directory of that name, like an absent file, cannot be opened: the sheet stays as it is.
+// The file is read in large blocks, only up to its twelfth line, and a pending Ctrl-C or ending
+// signal acts between the blocks.
 void LoadMonthFile();
 // Writes the twelve entries to the month file, each followed by CR LF, replacing it safely
 // (runtime::BeginReplace); a failure is a run-time error and leaves the old file as it was.
-// The name is looked up in any letter case again right before the save.
+// The name is looked up in any letter case again right before the save. A month file that is
+// there but could not be read at the load is never overwritten unread: the save ends with the
+// run-time error of that open, the file as it was.
 void SaveMonthFile();
 
 }  // namespace monthsheet

@@ -86,6 +86,18 @@ void OnGiveBack(GiveBackFn fn) {
   giveBack = fn;
 }
 
+namespace {
+BreakCheckFn breakCheck = nullptr;
+}  // namespace
+
+void OnBreakCheck(BreakCheckFn fn) {
+  breakCheck = fn;
+}
+
+void CheckForBreak() {
+  if (breakCheck != nullptr) breakCheck();
+}
+
 void Halt(int exitCode) {
   throw EndRequest{exitCode, {}};
 }

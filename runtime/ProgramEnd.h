@@ -28,6 +28,13 @@ std::string ErrorReport(int number, Place where);
 using GiveBackFn = void (*)();
 void OnGiveBack(GiveBackFn fn);
 
+// What the console registers so that long work outside it (reading a large month file) lets a
+// pending Ctrl-C or ending signal act: the function ends the program when one is pending.
+using BreakCheckFn = void (*)();
+void OnBreakCheck(BreakCheckFn fn);
+// Runs the registered check, if any.
+void CheckForBreak();
+
 struct Outcome {
   int exitCode;        // 0..255, as the operating system receives it
   std::string report;  // the run-time error report, empty for other ends

@@ -155,9 +155,10 @@ TEST_F(MonthReader, NoFreeFileHandleLeavesTheSheetBlank) {
 }
 
 TEST_F(MonthReader, AReadFailureAfterTheOpenIsARunTimeError) {
+  // The file is read in blocks of 64 KiB: a second read comes only past the first block.
   for (int failingRead : {1, 2}) {
     SCOPED_TRACE(failingRead);
-    dir.Write("QELMar.DAT", Standard());
+    dir.Write("QELMar.DAT", failingRead == 1 ? Standard() : std::string(100000, 'x') + Standard());
     runtime::InjectFault(runtime::FileStep::kRead, failingRead, EIO);
     const runtime::Outcome outcome = monthtest::Load();
     EXPECT_EQ(outcome.exitCode, 161);
@@ -165,6 +166,42 @@ TEST_F(MonthReader, AReadFailureAfterTheOpenIsARunTimeError) {
     EXPECT_TRUE(FileLoaded);
     runtime::ClearFaults();
   }
+}
+
+TEST_F(MonthReader, AHugeLineWithoutCRIsPassedInLargeBlocks) {
+  // 4 MiB and no CR: entry 1 gets the first 71 bytes, the rest is one line passed to its end in
+  // at most 64 reads of 64 KiB and the one that finds the end; a fault armed for a later read
+  // never fires.
+  dir.Write("QELMar.DAT", std::string(4 << 20, 'x'));
+  runtime::InjectFault(runtime::FileStep::kRead, 66, EIO);
+  const runtime::Outcome outcome = monthtest::Load();
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+  EXPECT_EQ(std::string(Entries[1].View()), std::string(71, 'x'));
+  EXPECT_EQ(Entries[2].length, 0);
+}
+
+TEST_F(MonthReader, NothingPastTheTwelfthLineIsRead) {
+  dir.Write("QELMar.DAT", Standard() + std::string(1 << 20, 'y'));
+  runtime::InjectFault(runtime::FileStep::kRead, 2, EIO);
+  const runtime::Outcome outcome = monthtest::Load();
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+  EXPECT_TRUE(FileLoaded);
+}
+
+int breakChecks = 0;
+
+TEST_F(MonthReader, ABreakActsBetweenTheBlocksOfALongLoad) {
+  // The console's check ends the program when a Ctrl-C or an ending signal is pending; here
+  // one is pending from the third block on.
+  dir.Write("QELMar.DAT", std::string(1 << 20, 'x'));
+  breakChecks = 0;
+  runtime::OnBreakCheck([] {
+    if (++breakChecks == 3) runtime::Halt(255);
+  });
+  const runtime::Outcome outcome = monthtest::Load();
+  runtime::OnBreakCheck(nullptr);
+  EXPECT_EQ(outcome.exitCode, 255);
+  EXPECT_EQ(breakChecks, 3);
 }
 
 }  // namespace

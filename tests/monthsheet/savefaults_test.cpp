@@ -322,4 +322,62 @@ TEST_F(SaveFaults, AFailedRewriteInPlacePutsTheOldBytesBack) {
   EXPECT_EQ(testsupport::ListOf("locked"), "QELMar.DAT");
 }
 
+TEST_F(SaveFaults, AMonthFileThatIsThereButCouldNotBeReadIsNeverOverwritten) {
+  // The open at the load fails: the sheet starts blank, and a save ends with that open's error,
+  // the file as it was. A file that is not there is a new month, saved as ever.
+  struct Case {
+    const char* what;
+    int error;
+    int number;  // of the save; 0: it is saved
+  } cases[] = {
+      {"a disk error", EIO, 161},         {"no read permission", EACCES, 5},
+      {"no free file handle", EMFILE, 4}, {"the system's table full", ENFILE, 4},
+      {"not there after all", ENOENT, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("QELMar.DAT", kOldBytes);
+    monthtest::ChooseMonth("Mar");
+    runtime::InjectFault(FileStep::kOpenRead, 1, c.error);
+    EXPECT_EQ(monthtest::Load().exitCode, 0);
+    runtime::ClearFaults();
+    EXPECT_FALSE(FileLoaded);
+    Entries[1] = "TYPED ON THE BLANK SHEET";
+    const runtime::Outcome outcome = monthtest::Save();
+    if (c.number == 0) {
+      EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+      EXPECT_EQ(dir.Read("QELMar.DAT").substr(0, 26), "TYPED ON THE BLANK SHEET\r\n");
+    } else {
+      ExpectFailedSave(outcome, c.number, "QELMar.DAT");
+    }
+  }
+}
+
+TEST_F(SaveFaults, AFileWithoutReadPermissionIsKeptFromAnOrdinaryUser) {
+  dir.Write("QELMar.DAT", kOldBytes);
+  ASSERT_EQ(chmod("QELMar.DAT", 0222), 0);  // writable, not readable
+  if (geteuid() == 0) {
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);  // the ordinary user may make files there
+  }
+  const runtime::Outcome outcome = monthtest::RunInChild(
+      [] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+      },
+      [] {
+        monthsheet::LoadMonthFile();
+        if (monthsheet::FileLoaded) runtime::Halt(98);
+        monthsheet::SaveMonthFile();
+      });
+  if (outcome.exitCode == 99) GTEST_SKIP() << "cannot run as an ordinary user here";
+  ASSERT_EQ(chmod("QELMar.DAT", 0644), 0);
+  ExpectFailedSave(outcome, 5, "QELMar.DAT");
+}
+
+TEST_F(SaveFaults, ANewMonthIsSavedAsEver) {
+  monthtest::ChooseMonth("Mar");
+  EXPECT_EQ(monthtest::Load().exitCode, 0);
+  EXPECT_EQ(monthtest::Save().exitCode, 0);
+  EXPECT_EQ(dir.Read("QELMar.DAT").substr(0, 13), "NEW CONTENT\r\n");
+}
+
 }  // namespace

@@ -174,7 +174,7 @@ const char kKittyProtocol[] =
     "as CSI u, the key's unshifted code)";
 const char kPuttyAlt[] = "PuTTY wishlist xterm216-altfn-escape: Alt + b sends ESC and then b";
 const char kVteKeymap[] = "VTE src/keymap.cc (Alt+Esc: GDK_Escape with Alt is ESC ESC)";
-const char kLinuxMeta[] = "setmetamode(1), esc: Alt sends an ESC prefix";
+const char kLinuxMeta[] = "setmetamode(1): esc, the console's default, sends Alt as an ESC prefix";
 
 // Alt rows every terminal that sends Alt as an ESC prefix shares.
 std::vector<Single> AltPrefixRows(const char* terminal, const char* source) {

@@ -16,7 +16,7 @@
 #include "graphics/Interface.h"
 #include "runtime/ProgramEnd.h"
 #include "setup/Program.h"
-#include "tests/console/pictures/PictureDecode.h"
+#include "tests/support/PictureDecode.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VtScreen.h"
 

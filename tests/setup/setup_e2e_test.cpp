@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/console/pictures/PictureDecode.h"
+#include "tests/support/PictureDecode.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 

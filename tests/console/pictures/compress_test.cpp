@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/console/pictures/PictureDecode.h"
+#include "tests/support/PictureDecode.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "console/terminal/Colours.h"
 #include "console/terminal/pictures/Compress.h"
 #include "console/terminal/pictures/Render.h"
-#include "tests/console/pictures/PictureDecode.h"
+#include "tests/support/PictureDecode.h"
 
 namespace {
 

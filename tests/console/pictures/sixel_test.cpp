@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/terminal/Colours.h"
-#include "tests/console/pictures/PictureDecode.h"
+#include "tests/support/PictureDecode.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/console/pictures/PictureDecode.h"
+#include "tests/support/PictureDecode.h"
 
 #include <gtest/gtest.h>
 #include <sixel/sixel.h>

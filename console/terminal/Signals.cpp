@@ -22,6 +22,11 @@ bool installed = false;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// The other signals whose default ends the process: the terminal is given back first, as for
+// a crash, and the signal then ends the program as it would have. (SIGPIPE and SIGXFSZ are
+// ignored where they could come, SIGKILL cannot be caught.)
+constexpr int kOtherEndSignals[] = {SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                    SIGTRAP, SIGSYS,  SIGPIPE, SIGPOLL, SIGPWR,    SIGSTKFLT};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 struct sigaction previous[NSIG];
 
@@ -62,6 +67,13 @@ void Install(int sig, void (*handler)(int), bool keepPrevious) {
   sigaction(sig, &action, keepPrevious ? &previous[sig] : nullptr);
 }
 
+// A signal the program was started ignoring stays ignored (nohup, a parent's choice).
+void InstallUnlessIgnored(int sig) {
+  sigaction(sig, nullptr, &previous[sig]);
+  if (previous[sig].sa_handler == SIG_IGN) return;
+  Install(sig, &OnCrash, false);
+}
+
 bool Take(volatile std::sig_atomic_t& note) {
   if (note == 0) return false;
   note = 0;
@@ -93,6 +105,8 @@ void InstallHandlers(CrashGiveBack giveBack) {
   crashGiveBack = giveBack;
   for (int sig : kEndingSignals) Install(sig, &OnEndingSignal, true);
   for (int sig : kCrashSignals) Install(sig, &OnCrash, true);
+  for (int sig : kOtherEndSignals) InstallUnlessIgnored(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) InstallUnlessIgnored(sig);
   for (int sig : kOtherSignals) Install(sig, &OnOtherSignal, true);
   installed = true;
 }
@@ -101,6 +115,8 @@ void RestoreHandlers() {
   if (!installed) return;
   for (int sig : kEndingSignals) sigaction(sig, &previous[sig], nullptr);
   for (int sig : kCrashSignals) sigaction(sig, &previous[sig], nullptr);
+  for (int sig : kOtherEndSignals) sigaction(sig, &previous[sig], nullptr);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &previous[sig], nullptr);
   for (int sig : kOtherSignals) sigaction(sig, &previous[sig], nullptr);
   installed = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The terminal front end's signals: Ctrl-C and the ending signals become a break, a crash gives
-// the terminal back before the signal's own end, and a resize, a suspend asked from outside and
+// The terminal front end's signals: Ctrl-C and the ending signals become a break, a crash and
+// every other signal whose default ends the process give the terminal back before the signal's
+// own end, and a resize, a suspend asked from outside and
 // a continue are noted for the front end. Every handler writes a byte to the wake pipe, so that a
 // wait for input returns at once.
 namespace console::terminal::signals {

@@ -30,7 +30,8 @@ std::vector<int> Params(std::string_view body) {
 
 ColourMode ChooseColours(std::string_view term, std::string_view colorterm, int terminfoColours,
                          bool terminfoDirect) {
-  if (term.empty() || term == "dumb") return ColourMode::kMonochrome;
+  // TERM unset is a terminal of unknown type: ANSI, as for a name terminfo does not know.
+  if (term == "dumb") return ColourMode::kMonochrome;
   if (colorterm == "truecolor" || colorterm == "24bit" || terminfoDirect) {
     return ColourMode::kTrueColour;
   }

@@ -8,12 +8,18 @@
 
 namespace console::terminal {
 
-struct TermInfoColours {
+struct TermInfo {
+  bool known = false;   // there is an entry for the terminal type
   int colours = -1;     // -1: no entry for the terminal type
   bool direct = false;  // the entry knows 24-bit colour (RGB or setrgbf)
+  // The entry can move the cursor to a place (cup); an unknown type is taken as ANSI, which can.
+  bool movesCursor = true;
+  // The keypad's transmit mode on and off (smkx, rmkx); xterm's for an unknown type.
+  std::string keypadOn = "\x1b[?1h\x1b=";
+  std::string keypadOff = "\x1b[?1l\x1b>";
 };
 
-TermInfoColours LookUpColours(const char* term);
+TermInfo LookUpTerminal(const char* term);
 
 // A string capability of a terminal type's entry (kdch1, smkx, ...) as its bytes; nothing when
 // there is no entry or the entry has no such capability.

@@ -39,7 +39,7 @@ std::string Env(const char* name) {
 constexpr long long kBurstGapMs = 100;
 
 ColourMode ColoursOfTerminal() {
-  const TermInfoColours info = LookUpColours(std::getenv("TERM"));
+  const TermInfo info = LookUpTerminal(std::getenv("TERM"));
   return ChooseColours(Env("TERM"), Env("COLORTERM"), info.colours, info.direct);
 }
 
@@ -165,9 +165,10 @@ class TerminalFrontEnd : public FrontEnd {
     for (const std::string& reply : replies) {
       if (IsKeyboardProtocolAnswer(reply)) {
         tty::UseKittyKeys();
-      } else if (TakeAnswer(reply, display_.Info())) {
-        input_.AnswerCame();
+        continue;
       }
+      if (tty::TakeModeReport(reply)) continue;
+      if (TakeAnswer(reply, display_.Info())) input_.AnswerCame();
     }
   }
 
@@ -219,6 +220,14 @@ bool Attach() {
                  program_invocation_short_name);
     return false;
   }
+  const TermInfo info = LookUpTerminal(std::getenv("TERM"));
+  if (!info.movesCursor) {
+    std::fprintf(stderr, "%s: needs a terminal that can move its cursor, and TERM=%s cannot\n",
+                 program_invocation_short_name, std::getenv("TERM"));
+    return false;
+  }
+  // The Linux console shows a question it does not know as text.
+  tty::Configure(info.keypadOn, info.keypadOff, Env("TERM").rfind("linux", 0) != 0);
   if (!signals::OpenWakePipe()) {
     CannotSetUp();
     return false;

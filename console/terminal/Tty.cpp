@@ -14,6 +14,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "console/terminal/Modes.h"
 #include "console/terminal/Signals.h"
 
 namespace console::terminal::tty {
@@ -23,9 +24,13 @@ int ttyFd = -1;
 termios savedModes;
 volatile std::sig_atomic_t state = static_cast<int>(TerminalState::kUntouched);
 bool kittyKeys = false;
+std::string keypadOn, keypadOff;
+bool askModes = true;
+FoundModes found;
+bool altSendsEscapeSet = false;  // we switched Alt as an Esc prefix on
 
 // The bytes that give the terminal back, kept ready for the crash handler.
-char giveBackBytes[96];
+char giveBackBytes[256];
 std::size_t giveBackLength = 0;
 
 // How often a program waiting for the foreground looks whether it has it.
@@ -38,7 +43,9 @@ void SetState(TerminalState s) {
 void SetGiveBackBytes() {
   std::string bytes = "\x1b[0m";
   if (kittyKeys) bytes += "\x1b[<u";
-  bytes += "\x1b[?1036l\x1b[?7h\x1b[?25h\x1b[?1049l";
+  bytes += GiveBackModesBytes(found, altSendsEscapeSet, keypadOff);
+  bytes += "\x1b[?1049l";
+  if (bytes.size() > sizeof giveBackBytes) bytes.erase(0, bytes.size() - sizeof giveBackBytes);
   giveBackLength = bytes.size();
   std::memcpy(giveBackBytes, bytes.data(), bytes.size());
 }
@@ -128,12 +135,14 @@ bool Take() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  found = FoundModes{};  // the user may have changed them since we last had the terminal
+  altSendsEscapeSet = false;
   SetGiveBackBytes();
   SetState(TerminalState::kTaken);
   tcsetattr(ttyFd, TCSADRAIN, &raw);
-  // The alternate screen, autowrap off, Alt as an Esc prefix, and the question whether the
-  // keyboard protocol that tells Esc apart is there.
-  Send(std::string("\x1b[?1049h\x1b[?7l\x1b[?1036h") + (kittyKeys ? "\x1b[>1u" : "\x1b[?u"));
+  // Our modes and the questions what they were, and the question whether the keyboard protocol
+  // that tells Esc apart is there (or its flags pushed again).
+  Send(TakeModesBytes(keypadOn, askModes) + (kittyKeys ? "\x1b[>1u" : "\x1b[?u"));
   return true;
 }
 
@@ -149,6 +158,23 @@ void GiveBackForGood() {
   GiveBack();
   signals::RestoreHandlers();
   if (State() != TerminalState::kLost) SetState(TerminalState::kGivenBack);
+}
+
+void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bool ask) {
+  keypadOn = keypadTransmit;
+  keypadOff = keypadLocal;
+  askModes = ask;
+}
+
+bool TakeModeReport(std::string_view reply) {
+  if (!terminal::TakeModeReport(reply, found)) return false;
+  if (found.altSendsEscape == ModeState::kReset && !altSendsEscapeSet &&
+      State() == TerminalState::kTaken) {
+    altSendsEscapeSet = true;
+    Send("\x1b[?1036h");
+  }
+  SetGiveBackBytes();
+  return true;
 }
 
 void UseKittyKeys() {

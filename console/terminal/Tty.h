@@ -1,8 +1,8 @@
 #pragma once
 // The controlling terminal and its modes: taking it (raw mode, the alternate screen, autowrap off,
-// Alt as an Esc prefix, the keyboard protocol asked for) and giving it back as it was, at every
-// end, for a suspend, and from the crash handler. Everything the front end writes goes through
-// Send, which writes nothing to a terminal given back.
+// the keypad in transmit mode, Alt as an Esc prefix, the keyboard protocol asked for) and giving
+// it back as it was found, at every end, for a suspend, and from the crash handler. Everything the
+// front end writes goes through Send, which writes nothing to a terminal given back.
 #include <string_view>
 
 namespace console::terminal::tty {
@@ -29,6 +29,13 @@ bool Take();
 void GiveBack();
 // Gives it back for good: nothing takes it again, our signal handlers go.
 void GiveBackForGood();
+
+// The keypad's transmit mode on and off, from terminfo; ask: the terminal is asked the state of
+// the modes we change (not where the questions would show as text).
+void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bool ask);
+
+// Takes the terminal's report of a mode's state; false when `reply` is no such report.
+bool TakeModeReport(std::string_view reply);
 
 // The terminal answered the keyboard protocol's question: from now on it tells Esc apart.
 void UseKittyKeys();

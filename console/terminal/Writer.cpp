@@ -15,21 +15,20 @@ void AddParam(std::string& sgr, std::string_view p) {
   sgr += p;
 }
 
-// How a monochrome display shows an attribute.
+// How a terminal without colours shows an attribute: every cell on a background other than
+// black in reverse video, so that every highlight shows; blue on black underlined, as on a
+// monochrome display; the bright colours bold.
 struct MonoLook {
   bool bold = false, underline = false, reverse = false, blink = false;
 };
 MonoLook MonoOf(std::uint8_t attr) {
   MonoLook look;
   look.blink = attr & 0x80;
+  look.bold = attr & 8;
   const int fg = attr & 7;
   const int bg = (attr >> 4) & 7;
-  if (bg == 7 && fg == 0) {
-    look.reverse = true;
-  } else {
-    look.underline = fg == 1;
-    look.bold = attr & 8;
-  }
+  look.reverse = bg != 0;
+  look.underline = !look.reverse && fg == 1;
   return look;
 }
 // Black on black shows nothing on a monochrome display.

@@ -24,7 +24,7 @@ TEST(Probe, ChoosesColours) {
       {"linux", "", 8, false, ColourMode::kAnsi8},
       {"vt100", "", 0, false, ColourMode::kMonochrome},
       {"dumb", "", -1, false, ColourMode::kMonochrome},
-      {"", "", -1, false, ColourMode::kMonochrome},
+      {"", "", -1, false, ColourMode::kAnsi16},  // TERM unset: an unknown type
       {"unknown-256color", "", -1, false, ColourMode::kIndexed256},
       {"unknown", "", -1, false, ColourMode::kAnsi16},
   };

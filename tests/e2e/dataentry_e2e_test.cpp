@@ -97,8 +97,8 @@ void ExpectScreen(const e2e::VtScreen& vt, const Expected& e, ColourMode colours
       const auto cell = vt.Cell(originColumn + column - 1, originRow + row - 1);
       bool ok = cell.ch == console::Cp437Glyph(ch) && cell.blink == bool(attr & 0x80);
       if (colours == ColourMode::kMonochrome) {
-        const bool reverse = (attr & 0x77) == 0x70;
-        ok = ok && cell.reverse == reverse && cell.bold == (!reverse && (attr & 8)) &&
+        const bool reverse = (attr & 0x70) != 0;  // any background but black
+        ok = ok && cell.reverse == reverse && cell.bold == bool(attr & 8) &&
              cell.underline == (!reverse && (attr & 7) == 1);
       } else {
         ok = ok && cell.fg == e2e::ShownColour(vt, attr & 15, colours) &&

@@ -2,6 +2,8 @@
 // emulator: a terminal of 80 x 24, where one row of the screen that shows nothing is left out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -175,6 +177,189 @@ TEST(Terminal80x24, OneRowLessShowsTheNoticeWithItsWayOut) {
   EXPECT_EQ(s.Screen().Text(1, 4, 14), "Ctrl-C leaves.");
   s.Send("\x03");
   EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+}
+
+// The modes dataentry changes, each as the terminal reports it (or not) before, and the state
+// it is in after the program has ended.
+struct ModeCase {
+  const char* name;
+  std::string report;  // what the terminal answers to the questions; empty: nothing
+  // For each mode, the bytes that set and reset it, and which of them must come last in the
+  // output ("" when the mode must never be touched).
+  std::string set, reset, last;
+};
+
+class ModesGivenBack : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ModesGivenBack, AsTheTerminalReportedThem) {
+  const ModeCase& c = GetParam();
+  testsupport::TempDir dir;
+  auto options = Sized(dir, 80, 25);
+  options.answerQueries = false;
+  PtySession s(kDataentry, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b[?66$p") != std::string::npos; }));
+  const std::size_t asked = s.Output().find("\x1b[?1036$p");
+  ASSERT_NE(asked, std::string::npos);
+  // The questions come before any mode is changed.
+  EXPECT_LT(asked, s.Output().find("\x1b[?7l"));
+  if (!c.report.empty()) s.Send(c.report);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  s.WaitQuiet(50);
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  const std::string& out = s.Output();
+  const std::size_t set = out.rfind(c.set), reset = out.rfind(c.reset);
+  if (c.last.empty()) {
+    EXPECT_EQ(set, std::string::npos) << "never set";
+    EXPECT_EQ(reset, std::string::npos) << "never reset";
+  } else if (c.last == c.set) {
+    ASSERT_NE(set, std::string::npos);
+    EXPECT_TRUE(reset == std::string::npos || reset < set) << "set last";
+  } else {
+    ASSERT_NE(reset, std::string::npos);
+    EXPECT_TRUE(set == std::string::npos || set < reset) << "reset last";
+  }
+  EXPECT_FALSE(s.Screen().AltScreen());
+}
+
+const std::string kAltSet = "\x1b[?1036h", kAltReset = "\x1b[?1036l";
+const std::string kWrapSet = "\x1b[?7h", kWrapReset = "\x1b[?7l";
+const std::string kCursorSet = "\x1b[?25h", kCursorReset = "\x1b[?25l";
+const std::string kAppCursorSet = "\x1b[?1h", kAppCursorReset = "\x1b[?1l";
+const std::string kAppKeypadSet = "\x1b=", kAppKeypadReset = "\x1b>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ModesGivenBack,
+    ::testing::Values(
+        ModeCase{"altSendsEscapeReportedSetIsNeverTouched", "\x1b[?1036;1$y", kAltSet, kAltReset,
+                 ""},
+        ModeCase{"altSendsEscapeReportedResetIsSetAndResetAgain", "\x1b[?1036;2$y", kAltSet,
+                 kAltReset, kAltReset},
+        ModeCase{"altSendsEscapeNotReportedIsNeverTouched", "", kAltSet, kAltReset, ""},
+        ModeCase{"altSendsEscapeUnknownToTheTerminalIsNeverTouched", "\x1b[?1036;0$y", kAltSet,
+                 kAltReset, ""},
+        ModeCase{"autowrapReportedSet", "\x1b[?7;1$y", kWrapSet, kWrapReset, kWrapSet},
+        ModeCase{"autowrapReportedReset", "\x1b[?7;2$y", kWrapSet, kWrapReset, kWrapReset},
+        ModeCase{"autowrapNotReportedIsOn", "", kWrapSet, kWrapReset, kWrapSet},
+        ModeCase{"cursorReportedShown", "\x1b[?25;1$y", kCursorSet, kCursorReset, kCursorSet},
+        ModeCase{"cursorReportedHidden", "\x1b[?25;2$y", kCursorSet, kCursorReset, kCursorReset},
+        ModeCase{"cursorNotReportedIsShown", "", kCursorSet, kCursorReset, kCursorSet},
+        ModeCase{"cursorKeysReportedApplication", "\x1b[?1;1$y", kAppCursorSet, kAppCursorReset,
+                 kAppCursorSet},
+        ModeCase{"cursorKeysReportedNormal", "\x1b[?1;2$y", kAppCursorSet, kAppCursorReset,
+                 kAppCursorReset},
+        ModeCase{"cursorKeysNotReportedAreNormal", "", kAppCursorSet, kAppCursorReset,
+                 kAppCursorReset},
+        ModeCase{"keypadReportedApplication", "\x1b[?66;1$y", kAppKeypadSet, kAppKeypadReset,
+                 kAppKeypadSet},
+        ModeCase{"keypadReportedNumeric", "\x1b[?66;2$y", kAppKeypadSet, kAppKeypadReset,
+                 kAppKeypadReset},
+        ModeCase{"keypadNotReportedIsNumeric", "", kAppKeypadSet, kAppKeypadReset,
+                 kAppKeypadReset}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The keypad is in transmit mode while the program runs, so that st's Delete is ESC [ 3 ~.
+TEST(Keypad, InTransmitModeWhileTheProgramRuns) {
+  testsupport::TempDir dir;
+  PtySession s(kDataentry, Sized(dir, 80, 25));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  const std::size_t on = s.Output().find("\x1b[?1h\x1b=");
+  ASSERT_NE(on, std::string::npos);
+  EXPECT_LT(on, s.Output().find("Jan"));
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_GT(s.Output().rfind("\x1b[?1l\x1b>"), on);
+}
+
+// On a terminal without colours every highlight shows, in reverse video.
+TEST(Monochrome, EveryHighlightShowsInReverseVideo) {
+  for (const char* term : {"vt100", "vt220"}) {
+    testsupport::TempDir dir;
+    auto options = Sized(dir, 80, 25);
+    options.environment["TERM"] = term;
+    options.environment["COLORTERM"] = "";
+    PtySession s(kDataentry, options);
+    // The grid cell of column c, row r starts at screen (10c + 24, 2r + 3).
+    auto highlighted = [&](int c, int r) {
+      const auto& vt = s.Screen();
+      for (int i = 0; i < 3; ++i) {
+        if (!vt.Cell(10 * c + 24 + i, 2 * r + 3).reverse) return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; })) << term;
+    s.WaitQuiet(50);
+    EXPECT_TRUE(highlighted(1, 1)) << term;
+    EXPECT_FALSE(highlighted(2, 1)) << term;
+    EXPECT_FALSE(s.Screen().Cell(40, 3).reverse) << "white on black is plain";
+    EXPECT_TRUE(s.Screen().Cell(10, 4).reverse) << "the red title panel";
+    EXPECT_TRUE(s.Screen().Cell(10, 4).bold) << "its white text is bright";
+    EXPECT_TRUE(s.Screen().Cell(40, 20).reverse) << "the blue sheet area";
+    s.Send(kRight);
+    ASSERT_TRUE(s.WaitFor([&] { return highlighted(2, 1); })) << term;
+    EXPECT_FALSE(highlighted(1, 1)) << term;
+    // The file manager's choice.
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 24, 3) == "12["; })) << term;
+    s.Send(kF2);
+    ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(31, 9, 12) == "FILE MANAGER"; })) << term;
+    s.WaitQuiet(50);
+    int reversedRows = 0;
+    for (int row = 10; row <= 20; ++row) {
+      if (s.Screen().Cell(35, row).reverse && s.Screen().Text(33, row, 10) != "          ") {
+        ++reversedRows;
+      }
+    }
+    EXPECT_EQ(reversedRows, 1) << "one choice stands out";
+    s.Send("\x03");
+    EXPECT_EQ(s.WaitExit(), (Exit{255, 0})) << term;
+  }
+}
+
+// A terminal that cannot move its cursor: one clear line and exit code 1, never an escape code.
+struct CursorlessCase {
+  const char* name;
+  const char* term;
+  bool ownEntry;  // TERM names an entry compiled for the test, with no cursor addressing
+};
+
+class CursorlessTerminal : public ::testing::TestWithParam<CursorlessCase> {};
+
+TEST_P(CursorlessTerminal, GetsOneLineOnStandardErrorAndExitCodeOne) {
+  const CursorlessCase& c = GetParam();
+  testsupport::TempDir dir;
+  auto options = Sized(dir, 80, 25);
+  options.environment["TERM"] = c.term;
+  if (c.ownEntry) {
+    std::ofstream(dir.Path() + "/entry.src")
+        << "qel-nocup|a printing terminal,\n\tam, cols#80,\n\tbel=^G, cr=\\r, cud1=\\n,\n";
+    const std::string tic = "tic -x -o " + dir.Path() + "/terminfo " + dir.Path() + "/entry.src";
+    ASSERT_EQ(std::system(tic.c_str()), 0);
+    options.environment["TERMINFO"] = dir.Path() + "/terminfo";
+  }
+  PtySession s(kDataentry, options);
+  EXPECT_EQ(s.WaitExit(), (Exit{1, 0}));
+  EXPECT_EQ(s.Output(),
+            std::string("dataentry: needs a terminal that can move its cursor, and TERM=") +
+                c.term + " cannot\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, CursorlessTerminal,
+                         ::testing::Values(CursorlessCase{"dumb", "dumb", false},
+                                           CursorlessCase{"anEntryWithoutCup", "qel-nocup", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With TERM unset (or a name terminfo does not know) the terminal is taken as ANSI.
+TEST(UnknownTerminal, IsTakenAsAnsi) {
+  for (const char* term : {"", "no-such-terminal"}) {
+    testsupport::TempDir dir;
+    auto options = Sized(dir, 80, 25);
+    options.environment["TERM"] = term;
+    PtySession s(kDataentry, options);
+    ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; })) << term;
+    s.Send("\x1b");
+    EXPECT_EQ(s.WaitExit(), (Exit{0, 0})) << term;
+  }
 }
 
 }  // namespace

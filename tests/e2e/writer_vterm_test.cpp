@@ -38,11 +38,10 @@ void ExpectShows(const VtScreen& vt, const Frame& f, const Style& style, const s
       bool ok;
       if (style.colours == ColourMode::kMonochrome) {
         const bool hidden = (attr & 0x77) == 0;
-        const bool reverse = (attr & 0x77) == 0x70;
+        const bool reverse = (attr & 0x70) != 0;  // any background but black
         if (hidden) glyph = U' ';
         ok = cell.ch == glyph && cell.blink == bool(attr & 0x80) && cell.reverse == reverse &&
-             cell.underline == (!reverse && (attr & 7) == 1) &&
-             cell.bold == (!reverse && (attr & 8));
+             cell.underline == (!reverse && (attr & 7) == 1) && cell.bold == bool(attr & 8);
       } else {
         ok = cell.ch == glyph && cell.fg == e2e::ShownColour(vt, attr & 15, style.colours) &&
              cell.bg == e2e::ShownColour(vt, (attr >> 4) & 7, style.colours) &&

@@ -1,51 +1,27 @@
 #include "console/terminal/KeyDecoder.h"
 
 #include <algorithm>
-#include <array>
-#include <optional>
 
-#include "console/CodePage437.h"
 #include "console/Keys.h"
+#include "console/terminal/ControlSequences.h"
+#include "console/terminal/KeyEvents.h"
 #include "console/terminal/KeyTables.h"
 
 namespace console::terminal {
 namespace {
 
+using decoding::AltScanCode;
+using decoding::AsciiKey;
+using decoding::CharacterKey;
+using decoding::CsiKey;
+using decoding::Extended;
+using decoding::Key;
+using decoding::NamedKey;
+using decoding::ParseBody;
+using decoding::Sequence;
+using decoding::Ss3Key;
+
 constexpr std::uint8_t kEscByte = keys::kEsc;
-// xterm's modifyOtherKeys form of a modified character: CSI 27 ; modifiers ; code ~.
-constexpr int kModifyOtherKeys = 27;
-
-// A byte's Alt scan code, from the table; 0 where the PC has none.
-constexpr std::array<std::uint8_t, 128> kAltScanOf = [] {
-  std::array<std::uint8_t, 128> table{};
-  for (const AltKey& row : kAltKeys) table[static_cast<std::uint8_t>(row.character)] = row.scan;
-  return table;
-}();
-
-// The PC's Alt+key scan code for a key of the main block.
-std::optional<std::uint8_t> AltScanCode(std::uint8_t ch) {
-  if (ch >= kAltScanOf.size() || kAltScanOf[ch] == 0) return std::nullopt;
-  return kAltScanOf[ch];
-}
-
-KeyEvent Key(std::uint8_t b) {
-  return {KeyEvent::kKey, std::string(1, static_cast<char>(b))};
-}
-KeyEvent Extended(std::uint8_t scan) {
-  return {KeyEvent::kKey, std::string{'\0', static_cast<char>(scan)}};
-}
-
-bool HasAlt(int modifiers) {
-  return (modifiers & (kAltBit | kMetaBit)) != 0;
-}
-
-KeyEvent NamedKey(Named key, int modifiers) {
-  const ScanCodes& s = ScanCodesOf(key);
-  if (HasAlt(modifiers)) return Extended(s.alt);
-  if (modifiers & kCtrlBit) return Extended(s.ctrl);
-  if (modifiers & kShiftBit) return Extended(s.shift);
-  return Extended(s.plain);
-}
 
 // One step of decoding: what the bytes at the front make, and how many they are.
 struct Step {
@@ -59,21 +35,6 @@ struct Step {
   static Step Done(std::size_t length, KeyEvent event) { return {kDone, length, {event}, 0}; }
   static Step More(int ms) { return {kNeedMore, 0, {}, ms}; }
 };
-
-// The control byte typed as itself, or what it means to the program.
-KeyEvent AsciiKey(std::uint8_t b) {
-  if (b == keys::kCtrlC) return {KeyEvent::kBreak, {}};
-  if (b == 0) return Extended(keys::kCtrlAt);  // the NUL byte, typed as Ctrl-@
-  if (b == keys::kRubout) return Key(keys::kBackspace);
-  return Key(b);
-}
-
-// A typed character as a key: ASCII as itself, others as their code page 437 byte or nothing.
-std::vector<KeyEvent> CharacterKey(char32_t c) {
-  if (c < 0x80) return {AsciiKey(static_cast<std::uint8_t>(c))};
-  if (auto b = Cp437FromUnicode(c)) return {Key(*b)};
-  return {};
-}
 
 // The length of a UTF-8 sequence from its first byte, 0 when it cannot start one.
 int Utf8Length(std::uint8_t b) {
@@ -104,173 +65,6 @@ Step DecodeUtf8(std::string_view in, int quietMs) {
   Step step = Step::Done(length);
   step.events = CharacterKey(c);
   return step;
-}
-
-// A parsed control sequence: ESC [ leader? params intermediates final.
-struct Sequence {
-  char leader = 0;
-  std::vector<int> params;  // a missing parameter is 0; sub-parameters after ':' are ignored
-  std::string intermediates;
-  char final = 0;
-
-  int Param(std::size_t k, int absent) const {
-    return k < params.size() && params[k] != 0 ? params[k] : absent;
-  }
-};
-
-// xterm's modifier parameter as a bit set (0: none).
-int Modifiers(const Sequence& s, std::size_t k) {
-  return s.Param(k, 1) - 1;
-}
-
-// The key of a CSI ... ~ sequence's number.
-std::optional<KeyEvent> TildeKeyOf(int number, int modifiers) {
-  for (const TildeKey& row : kTildeKeys) {
-    if (row.number == number) return NamedKey(row.key, modifiers | row.addedModifiers);
-  }
-  return std::nullopt;
-}
-
-// A character key with xterm modifiers (the kitty keyboard protocol and modifyOtherKeys).
-std::vector<KeyEvent> ModifiedCharacter(int code, int modifiers) {
-  switch (code) {
-    case keys::kEsc:
-      return {HasAlt(modifiers) ? Extended(keys::kAltEsc) : Key(keys::kEsc)};
-    case keys::kEnter:
-      return {HasAlt(modifiers) ? Extended(keys::kAltEnter) : Key(keys::kEnter)};
-    case keys::kTab:
-      if (HasAlt(modifiers)) return {Extended(keys::kAltTab)};
-      return {(modifiers & kShiftBit) ? Extended(keys::kShiftTab) : Key(keys::kTab)};
-    case keys::kRubout:
-    case keys::kBackspace:
-      return {HasAlt(modifiers) ? Extended(keys::kAltBackspace) : Key(keys::kBackspace)};
-    default:
-      break;
-  }
-  for (const KittyKeypadCharacter& row : kKittyKeypadCharacters) {
-    if (row.code == code)
-      return ModifiedCharacter(static_cast<std::uint8_t>(row.character), modifiers);
-  }
-  for (const KittyKeypadKey& row : kKittyKeypadKeys) {
-    if (row.code == code) return {NamedKey(row.key, modifiers)};
-  }
-  if (code < 0 || code > 0x10FFFF || (code >= 0xE000 && code <= 0xF8FF)) return {};
-  if (HasAlt(modifiers)) {
-    if (code < 128) {
-      if (auto scan = AltScanCode(static_cast<std::uint8_t>(code))) return {Extended(*scan)};
-    }
-    return {};
-  }
-  if (modifiers & kCtrlBit) {
-    if ((code >= '@' && code <= '_') || (code >= 'a' && code <= 'z')) {
-      return {AsciiKey(static_cast<std::uint8_t>(code & 0x1F))};
-    }
-    if (code == ' ') return {Extended(keys::kCtrlAt)};
-    return {};
-  }
-  return CharacterKey(static_cast<char32_t>(code));
-}
-
-// A final letter's key; rxvt's modified arrows carry `rxvtModifier`.
-std::optional<KeyEvent> LetterKeyOf(char final, int modifiers, int rxvtModifier) {
-  for (const LetterKey& row : kLetterKeys) {
-    if (row.final == final) return NamedKey(row.key, row.rxvtModified ? rxvtModifier : modifiers);
-  }
-  return std::nullopt;
-}
-
-// A tilde final's own modifiers; -1 when the byte is no tilde final.
-int TildeFinalModifiers(char final) {
-  for (const TildeFinal& row : kTildeFinals) {
-    if (row.final == final) return row.modifiers;
-  }
-  return -1;
-}
-
-std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKeys terminal) {
-  const KeyEvent reply{KeyEvent::kReply, std::string(raw)};
-  // Answers to queries: device attributes, mode reports, the keyboard protocol's flags.
-  if (s.leader == '?' || s.leader == '>' || s.leader == '=') return {reply};
-  if (s.leader != 0) return {};        // mouse reports and the like: not asked for
-  if (s.final == 't') return {reply};  // window and cell sizes
-  const bool rxvt = s.final == '$' || s.final == '^' || s.final == '@';
-  if (!s.intermediates.empty() && !rxvt) return {};
-  const int mods = Modifiers(s, 1);
-  if (s.final == 'R' && !(s.params.size() <= 1 || (s.params.size() == 2 && s.params[0] == 1))) {
-    return {reply};  // F3 with modifiers is CSI 1 ; m R; anything else is a cursor position report
-  }
-  if (terminal.csiPIsDelete && s.final == 'P' && s.params.empty()) {
-    return {NamedKey(Named::kDel, 0)};
-  }
-  if (auto key = LetterKeyOf(s.final, mods, kShiftBit)) return {*key};
-  if (s.final == 'Z') return {Extended(keys::kShiftTab)};
-  if (s.final == 'u') return ModifiedCharacter(s.Param(0, 0), mods);
-  for (const NumberFinalKey& row : kNumberFinalKeys) {
-    if (row.final == s.final && s.params.size() == 1 && s.params[0] == row.number) {
-      return {NamedKey(row.key, 0)};
-    }
-  }
-  const int finalModifiers = TildeFinalModifiers(s.final);
-  if (finalModifiers < 0) return {};
-  if (s.final == '~' && s.Param(0, 0) == kModifyOtherKeys) {
-    return ModifiedCharacter(s.Param(2, 0), mods);  // modifyOtherKeys
-  }
-  if (auto key = TildeKeyOf(s.Param(0, 0), mods | finalModifiers)) return {*key};
-  return {};
-}
-
-std::vector<KeyEvent> Ss3Key(const Sequence& s) {
-  const int mods = Modifiers(s, s.params.size() >= 2 ? 1 : 0);
-  if (auto key = LetterKeyOf(s.final, mods, kCtrlBit)) return {*key};
-  for (const KeypadKey& row : kKeypadKeys) {
-    if (row.final == s.final) return {Key(static_cast<std::uint8_t>(row.character))};
-  }
-  // VTE's keypad Delete in application keypad mode: SS3 3 ~.
-  if (s.final == '~') {
-    if (auto key = TildeKeyOf(s.Param(0, 0), Modifiers(s, 1))) return {*key};
-  }
-  return {};
-}
-
-// Parses the parameters, intermediates and final byte of a CSI or SS3 body starting at `start`.
-// Returns the index after the final byte, 0 when the body is unfinished, or the negated index of
-// a byte that cannot be part of it.
-long ParseBody(std::string_view in, std::size_t start, bool allowLeader, bool rxvtFinals,
-               Sequence& s) {
-  std::size_t k = start;
-  if (allowLeader && k < in.size() && in[k] >= 0x3C && in[k] <= 0x3F) s.leader = in[k++];
-  bool inParam = false;
-  for (; k < in.size(); ++k) {
-    const auto b = static_cast<std::uint8_t>(in[k]);
-    if (b >= '0' && b <= '9' && s.intermediates.empty()) {
-      if (!inParam) s.params.push_back(0);
-      inParam = true;
-      if (s.params.back() < 100000) s.params.back() = s.params.back() * 10 + (b - '0');
-    } else if (b == ';' && s.intermediates.empty()) {
-      if (!inParam) s.params.push_back(0);
-      inParam = false;
-    } else if (b == ':' && s.intermediates.empty()) {
-      // A sub-parameter: skip its digits.
-      while (k + 1 < in.size() && ((in[k + 1] >= '0' && in[k + 1] <= '9') || in[k + 1] == ':')) {
-        ++k;
-      }
-      if (!inParam) s.params.push_back(0);
-      inParam = true;
-    } else if (b >= 0x3C && b <= 0x3F) {
-      return -static_cast<long>(k);  // a leader in the middle
-    } else if (rxvtFinals && b == '$' && s.leader == 0) {
-      s.final = '$';
-      return static_cast<long>(k + 1);
-    } else if (b >= 0x20 && b <= 0x2F) {
-      s.intermediates.push_back(static_cast<char>(b));
-    } else if (b >= 0x40 && b <= 0x7E) {
-      s.final = static_cast<char>(b);
-      return static_cast<long>(k + 1);
-    } else {
-      return -static_cast<long>(k);
-    }
-  }
-  return 0;
 }
 
 // A string sequence (OSC, DCS, APC, PM, SOS) from its ESC, ended by ST (ESC \) or, for OSC, BEL.

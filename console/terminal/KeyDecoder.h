@@ -12,7 +12,8 @@
 // are not keys (the terminal's answers to queries) come out as replies, whenever they arrive, so
 // that no answer is ever read as keys. Unknown or broken control sequences are dropped whole.
 // Esc and a string sequence's first byte (] P _ ^ X) is Alt and that key unless an answer's
-// string follows it in the same burst. The sequences themselves are in KeyTables.h.
+// string follows it in the same burst. The sequences themselves are in KeyTables.h, the CSI and
+// SS3 parsing in ControlSequences.h.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,0 +1,36 @@
+#pragma once
+// The terminal's control sequences that are keys: CSI and SS3, parsed, and the keys they are
+// (the sequences themselves are in KeyTables.h). Answers to queries come out as replies.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal/KeyDecoder.h"
+
+namespace console::terminal::decoding {
+
+// A parsed control sequence: ESC [ leader? params intermediates final.
+struct Sequence {
+  char leader = 0;
+  std::vector<int> params;  // a missing parameter is 0; sub-parameters after ':' are ignored
+  std::string intermediates;
+  char final = 0;
+
+  int Param(std::size_t k, int absent) const {
+    return k < params.size() && params[k] != 0 ? params[k] : absent;
+  }
+};
+
+// Parses the parameters, intermediates and final byte of a CSI or SS3 body starting at `start`.
+// Returns the index after the final byte, 0 when the body is unfinished, or the negated index of
+// a byte that cannot be part of it.
+long ParseBody(std::string_view in, std::size_t start, bool allowLeader, bool rxvtFinals,
+               Sequence& s);
+
+// The keys (or the reply) of a whole CSI sequence, `raw` its bytes from the ESC.
+std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKeys terminal);
+// The keys of a whole SS3 sequence.
+std::vector<KeyEvent> Ss3Key(const Sequence& s);
+
+}  // namespace console::terminal::decoding

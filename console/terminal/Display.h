@@ -46,6 +46,9 @@ class Display {
   // What the terminal can show beyond text cells; the probe fills it in.
   pictures::DisplayInfo& Info() { return info_; }
 
+  // A frame, the notice or a picture has reached the terminal.
+  bool ShownAnything() const { return shownAnything_; }
+
   // The screen's text as plain lines, for a terminal given back before anything was shown on it;
   // empty once a frame, the notice or a picture has reached the terminal.
   std::string TextLeftBehind() const;

@@ -86,6 +86,11 @@ class TerminalFrontEnd : public FrontEnd {
   void SetPicture(const Picture* picture) override { tty::Send(display_.SetPicture(picture)); }
 
   void GiveBack() override {
+    // The last frame first (the end screen, or the sheet with the ^C of a break): on a terminal
+    // without an alternate screen it is what stays; with one, the user's own screen comes back.
+    if (display_.ShownAnything() && tty::State() == TerminalState::kTaken) {
+      tty::Send(display_.Update());
+    }
     tty::GiveBackForGood();
     // A program that ends before it ever waits (a failure report at its start) has never had its
     // screen shown: what it wrote goes to the terminal, given back, as lines of plain text,

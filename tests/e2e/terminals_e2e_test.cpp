@@ -316,6 +316,58 @@ TEST(Monochrome, EveryHighlightShowsInReverseVideo) {
   }
 }
 
+// What a terminal without an alternate screen (GNU screen with altscreen off, mosh) shows after
+// the program: everything it sent, the alternate screen's switches ignored.
+std::string WithoutAlternateScreen(std::string out) {
+  for (const std::string& a : {std::string("\x1b[?1049h"), std::string("\x1b[?1049l")}) {
+    for (std::size_t at = out.find(a); at != std::string::npos; at = out.find(a)) {
+      out.erase(at, a.size());
+    }
+  }
+  return out;
+}
+
+TEST(NoAlternateScreen, ANormalEndLeavesTheClearedScreenWithTheCursorTopLeft) {
+  testsupport::TempDir dir;
+  auto options = Sized(dir, 80, 25);
+  options.before = "$ dataentry";
+  PtySession s(kDataentry, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  s.WaitQuiet(50);
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  e2e::VtScreen vt(80, 25);
+  vt.Feed("$ dataentry\r\n");
+  vt.Feed(WithoutAlternateScreen(s.Output()));
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_TRUE(Blanks(vt.Row(row))) << row << ": " << vt.Row(row);
+  EXPECT_EQ(vt.CursorColumn(), 1);
+  EXPECT_EQ(vt.CursorRow(), 1);
+  // With an alternate screen the shell's own screen comes back.
+  EXPECT_EQ(s.Screen().Text(1, 1, 11), "$ dataentry");
+}
+
+TEST(NoAlternateScreen, ABreakLeavesTheSheetWithItsCaretCAndTheCursorOnTheNextLine) {
+  testsupport::TempDir dir;
+  PtySession s(kDataentry, Sized(dir, 80, 25));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 24, 3) == "12["; }));
+  s.Send("Notes");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 13, 8) == " 1[NOTES"; }));
+  s.WaitQuiet(50);
+  const int column = s.Screen().CursorColumn(), row = s.Screen().CursorRow();
+  s.Send("\x03");
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  e2e::VtScreen vt(80, 25);
+  vt.Feed(WithoutAlternateScreen(s.Output()));
+  EXPECT_EQ(vt.Text(column, row, 2), "^C");
+  EXPECT_EQ(vt.Text(2, 13, 8), " 1[NOTES");
+  EXPECT_EQ(vt.Text(2, 24, 3), "12[");
+  EXPECT_EQ(vt.CursorRow(), row + 1);
+  EXPECT_EQ(vt.CursorColumn(), 2) << "the first column of the main window";
+}
+
 // A terminal that cannot move its cursor: one clear line and exit code 1, never an escape code.
 struct CursorlessCase {
   const char* name;

@@ -10,13 +10,13 @@
 #include "graphics/Interface.h"
 #include "graphics/Picture.h"
 #include "setup/Program.h"
-#include "tests/graphics/Png.h"
 #include "tests/setup/SetupRun.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/Png.h"
 
 namespace {
 
-constexpr const char* kFixture = "graphics/fixtures/question.png";
+constexpr const char* kFixture = "setup/fixtures/question.png";
 
 class Question : public ::testing::Test {
  protected:

@@ -28,7 +28,7 @@
 #include "runtime/ProgramEnd.h"
 #include "runtime/SystemDate.h"
 #include "setup/Program.h"
-#include "tests/graphics/Png.h"
+#include "tests/support/Png.h"
 
 namespace {
 

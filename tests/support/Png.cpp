@@ -1,4 +1,4 @@
-#include "tests/graphics/Png.h"
+#include "tests/support/Png.h"
 
 #include <png.h>
 

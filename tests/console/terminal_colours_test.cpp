@@ -1,9 +1,9 @@
 // The table of the sixteen PC colours: each fixed 256-colour index shows near its RGB.
-#include "console/terminal/Colours.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "console/terminal/Colours.h"
 
 namespace console::terminal {
 namespace {

@@ -73,6 +73,12 @@ void Delay(int ms);
 // cursor and the program ends with exit code 255.
 void RequestBreak();
 bool BreakPending();
+// A hang-up (the terminal gone, SIGHUP) or a shutdown (SIGTERM): a break like Ctrl-C, except
+// that the keeper the program registered runs first, so that it can keep what was typed. Safe to
+// call from a signal handler.
+void RequestHangUp();
+using KeeperFn = void (*)();
+void OnHangUp(KeeperFn keeper);
 // The check that follows every console write: acts on a pending break.
 void CheckBreak();
 

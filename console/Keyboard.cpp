@@ -14,6 +14,8 @@ namespace {
 std::unique_ptr<FrontEnd> frontEnd;
 std::deque<std::uint8_t> keyBuffer;
 volatile std::sig_atomic_t breakPending = 0;
+volatile std::sig_atomic_t hangUpPending = 0;  // the pending break is a hang-up or a shutdown
+KeeperFn keeper = nullptr;
 
 }  // namespace
 
@@ -36,6 +38,15 @@ void ResetKeyboard() {
 void RequestBreak() {
   breakPending = 1;
 }
+
+void RequestHangUp() {
+  hangUpPending = 1;
+  breakPending = 1;
+}
+
+void OnHangUp(KeeperFn fn) {
+  keeper = fn;
+}
 bool BreakPending() {
   return breakPending != 0;
 }
@@ -43,6 +54,10 @@ bool BreakPending() {
 void CheckBreak() {
   if (breakPending == 0) return;
   breakPending = 0;
+  if (hangUpPending != 0) {
+    hangUpPending = 0;
+    if (keeper != nullptr) keeper();
+  }
   keyBuffer.clear();
   WriteRawForBreak("^C\r\n");
   runtime::Halt(255);

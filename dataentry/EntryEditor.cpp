@@ -24,6 +24,7 @@ void PlaceCursor() {
 
 void StoreAtCursor(std::uint8_t ch) {
   monthsheet::Entries[CursorY - 10].At(CursorX - 3) = ch;
+  SheetChanged = true;
 }
 
 }  // namespace
@@ -82,6 +83,7 @@ void EditPass() {
     for (int i = 0; i < 70; ++i) console::WriteChar(' ');
     MoveCursor(4, CursorY);
     monthsheet::Entries[CursorY - 10] = monthsheet::BlankEntry;
+    SheetChanged = true;
   }
 }
 

@@ -93,10 +93,12 @@ void RunFileManager() {
   switch (selected) {
     case 1:
       monthsheet::SaveMonthFile();
+      SheetChanged = false;
       ShowSavedNote();
       break;
     case 2:
       monthsheet::InitSheet();
+      SheetChanged = true;
       ShowSheet();
       break;
     default:

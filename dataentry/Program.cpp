@@ -6,12 +6,22 @@
 #include "dataentry/MainScreen.h"
 #include "dataentry/MonthSelector.h"
 #include "dataentry/SheetDisplay.h"
+#include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 #include "runtime/Arena.h"
 #include "runtime/ProgramEnd.h"
 
 namespace dataentry {
+namespace {
+
+// A hang-up or a shutdown ends the program as Ctrl-C does, but the typing is kept, as a copy
+// beside the month file, when the sheet holds changes not saved.
+void KeepTypingOnHangUp() {
+  if (SheetChanged) monthsheet::SaveSheetCopy();
+}
+
+}  // namespace
 
 void EndDataEntry() {
   popup::CloseWindow();
@@ -22,6 +32,8 @@ void EndDataEntry() {
 
 void Program() {
   runtime::InitArena(kDynamicMemory);
+  SheetChanged = false;
+  console::OnHangUp(&KeepTypingOnHangUp);
   console::StartConsole();
   popup::InitWindowStack();
   monthsheet::InitSheet();

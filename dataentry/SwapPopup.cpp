@@ -119,6 +119,7 @@ void SwapEntries() {
   temporary = monthsheet::Entries[first];
   monthsheet::Entries[first] = monthsheet::Entries[second];
   monthsheet::Entries[second] = temporary;
+  SheetChanged = true;
 
   MoveCursor(4, first + 10);
   WriteBlankEntry();

@@ -17,6 +17,8 @@ bool NothingToType;
 bool BackspaceRequested;
 bool ClearLineRequested;
 
+bool SheetChanged = false;
+
 std::uint8_t EditorHelpKey;
 
 }  // namespace dataentry

@@ -31,6 +31,11 @@ extern bool NothingToType;
 extern bool BackspaceRequested;
 extern bool ClearLineRequested;
 
+// True when the sheet holds changes not saved: set by every change of an entry (typing,
+// Backspace, F10, a swap, "Redo from Start"), cleared by "Save Entries". A hang-up or a
+// shutdown keeps such a sheet in a copy beside the month file.
+extern bool SheetChanged;
+
 // The byte EditorHelp reads its keys into.
 extern std::uint8_t EditorHelpKey;
 

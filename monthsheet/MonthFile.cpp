@@ -57,4 +57,15 @@ void SaveMonthFile() {
   runtime::CheckIo(runtime::CommitReplace(file), QEL_PLACE);
 }
 
+void SaveSheetCopy() {
+  static constexpr char kLineEnd[] = {13, 10};
+  runtime::Replacement file;
+  if (runtime::BeginReplace(file, std::string(MonthFileName.View()) + ".save") != 0) return;
+  for (int n = 1; n <= 12; ++n) {
+    runtime::WriteReplace(file, Entries[n].View());
+    runtime::WriteReplace(file, std::string_view(kLineEnd, 2));
+  }
+  runtime::CommitReplace(file);
+}
+
 }  // namespace monthsheet

@@ -40,5 +40,9 @@ void LoadMonthFile();
 // there but could not be read at the load is never overwritten unread: the save ends with the
 // run-time error of that open, the file as it was.
 void SaveMonthFile();
+// Writes the twelve entries as SaveMonthFile would, with the same safe replacement, to the copy
+// `QEL<Mon>.DAT.save` beside the month file, never the month file itself; kept when the program
+// ends by a hang-up with changes not saved. Failures are not reported: the program is ending.
+void SaveSheetCopy();
 
 }  // namespace monthsheet

@@ -39,8 +39,13 @@ void Wake() {
   errno = saved;
 }
 
-void OnEndingSignal(int) {
-  RequestBreak();
+void OnEndingSignal(int sig) {
+  // A hang-up or a shutdown keeps what was typed; Ctrl-C and SIGQUIT leave without saving.
+  if (sig == SIGHUP || sig == SIGTERM) {
+    RequestHangUp();
+  } else {
+    RequestBreak();
+  }
   Wake();
 }
 

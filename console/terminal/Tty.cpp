@@ -192,7 +192,7 @@ void Send(std::string_view bytes) {
 
 void Lose() {
   SetState(TerminalState::kLost);
-  RequestBreak();
+  RequestHangUp();  // the terminal has gone: a hang-up
 }
 
 bool MeasureWindow(WindowSize& size) {

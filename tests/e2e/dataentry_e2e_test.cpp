@@ -236,6 +236,58 @@ INSTANTIATE_TEST_SUITE_P(Ends, WaysOut,
                                                   Exit{-1, SIGRTMIN}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A hang-up or a shutdown keeps the typing not saved in QEL<Mon>.DAT.save beside the month
+// file; Ctrl-C leaves without saving, and a sheet with nothing new leaves no copy.
+struct HangUp {
+  const char* name;
+  std::string keys;  // after Enter has chosen January
+  int signal;        // 0: the keys end the program
+  bool copy;
+};
+
+class HangUps : public ::testing::TestWithParam<HangUp> {};
+
+// True when some row of the screen holds `text`.
+bool Shows(PtySession& s, const std::string& text) {
+  for (int row = 1; row <= kRows; ++row) {
+    if (s.Screen().Row(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_P(HangUps, KeepTheTypingOnlyWhenItWasNotSaved) {
+  const HangUp& way = GetParam();
+  testsupport::TempDir dir;
+  PtySession s(kProgram, InDirectory(dir));
+  ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, "[" + std::string(70, ' ') + "]"); }));
+  s.Send(way.keys);
+  if (way.signal != 0) {
+    if (!way.keys.empty()) {
+      ASSERT_TRUE(s.WaitFor([&] { return Shows(s, "[X "); }));
+    }
+    s.Signal(way.signal);
+  }
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  std::string sheet = "X" + std::string(69, ' ') + "]\r\n";
+  for (int n = 2; n <= 12; ++n) sheet += std::string(70, ' ') + "]\r\n";
+  if (way.copy) {
+    EXPECT_EQ(dir.List(), "QELJan.DAT.save");
+    EXPECT_EQ(dir.Read("QELJan.DAT.save"), sheet);
+  } else {
+    EXPECT_EQ(dir.List().find("QELJan.DAT.save"), std::string::npos) << dir.List();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, HangUps,
+                         ::testing::Values(HangUp{"AChangeThenSIGHUP", "x", SIGHUP, true},
+                                           HangUp{"AChangeThenSIGTERM", "x", SIGTERM, true},
+                                           HangUp{"AChangeThenCtrlC", "x\x03", 0, false},
+                                           HangUp{"AChangeThenSIGQUIT", "x", SIGQUIT, false},
+                                           HangUp{"NoChangeThenSIGHUP", "", SIGHUP, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SmallTerminal, ShowsTheNoticeTakesNoKeyAndRedrawsWhenLargeEnough) {
   testsupport::TempDir dir;
   auto options = InDirectory(dir);

@@ -1,10 +1,13 @@
 // Figures of the editor on a terminal: the bytes the terminal receives for each typed character,
-// and the processor time an idle editor takes over ten seconds. Runs the real dataentry in a
-// pseudo-terminal in a fresh directory; prints the figures.
+// the processor time an idle editor takes over ten seconds, how often the idle month grid and
+// the idle editor wake up (context switches a second, from /proc), and the time from a key
+// typed after the idle seconds to its echo. Runs the real dataentry in a pseudo-terminal in a
+// fresh directory; prints the figures.
 //
 //   bench_editor [idle seconds]
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +34,26 @@ double CpuMs(pid_t pid) {
   return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// How often the process has been switched out so far: each wake-up from a wait is one.
+long ContextSwitches(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  long total = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+        line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+      total += std::stol(line.substr(line.find(':') + 1));
+    }
+  }
+  return total;
+}
+
+// Wake-ups a second of the program over `seconds` in which nothing is typed.
+double IdleWakeups(e2e::PtySession& s, int seconds) {
+  const long before = ContextSwitches(s.Pid());
+  s.Pump(seconds * 1000);
+  return static_cast<double>(ContextSwitches(s.Pid()) - before) / seconds;
+}
+
 int Fail(const char* what) {
   std::fprintf(stderr, "bench_editor: %s\n", what);
   return 1;
@@ -45,6 +68,8 @@ int main(int argc, char** argv) {
   options.workingDirectory = dir.Path();
   e2e::PtySession s(QEL_DATAENTRY, options);
   if (!s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; })) return Fail("no selector");
+  s.WaitQuiet(100);
+  const double gridWakeups = IdleWakeups(s, idleSeconds);
   s.Send("\r");
   if (!s.WaitFor([&] { return s.Screen().CursorColumn() == 5 && s.Screen().CursorRow() == 13; })) {
     return Fail("no editor");
@@ -69,9 +94,25 @@ int main(int argc, char** argv) {
   // Idle: nothing typed for a while.
   const std::size_t idleBefore = s.Mark();
   const double idleCpuBefore = CpuMs(s.Pid());
+  const long switchesBefore = ContextSwitches(s.Pid());
   s.Pump(idleSeconds * 1000);
+  const double editorWakeups =
+      static_cast<double>(ContextSwitches(s.Pid()) - switchesBefore) / idleSeconds;
   const double idleCpu = CpuMs(s.Pid()) - idleCpuBefore;
   const std::size_t idleBytes = s.Mark() - idleBefore;
+
+  // A key after the idle time: how long until the terminal shows it.
+  // Read without waiting, again and again, so that the figure is the program's, not the pump's.
+  const auto sent = std::chrono::steady_clock::now();
+  s.Send("Z");
+  double echoMs = 0;
+  for (;;) {
+    s.Pump(0);
+    echoMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
+    if (s.Screen().Text(74, 13, 1) == "Z") break;
+    if (echoMs > 2000) return Fail("the key typed after the idle time did not show");
+  }
 
   std::printf("typed characters:            %zu\n", text.size());
   std::printf("bytes per typed character:   %.1f\n", typedBytes);
@@ -80,6 +121,10 @@ int main(int argc, char** argv) {
   std::printf("cpu while idle:              %.0f ms (%.2f %% of one core)\n", idleCpu,
               100.0 * idleCpu / (idleSeconds * 1000.0));
   std::printf("bytes sent while idle:       %zu\n", idleBytes);
+  std::printf("wakeups/s, idle month grid:  %.1f\n", gridWakeups);
+  std::printf("wakeups/s, idle editor:      %.1f\n", editorWakeups);
+  std::printf("key to echo after idle:      %.2f ms (as read through the pseudo-terminal)\n",
+              echoMs);
 
   s.Send("\x1bOQ");
   s.WaitFor([&] { return s.Screen().Text(31, 9, 12) == "FILE MANAGER"; });

@@ -16,6 +16,7 @@ std::deque<std::uint8_t> keyBuffer;
 volatile std::sig_atomic_t breakPending = 0;
 volatile std::sig_atomic_t hangUpPending = 0;  // the pending break is a hang-up or a shutdown
 KeeperFn keeper = nullptr;
+int idleMs = 0;  // how long KeyPressed has waited in vain since the last key
 
 }  // namespace
 
@@ -33,6 +34,8 @@ void PushKey(std::uint8_t byte) {
 void ResetKeyboard() {
   keyBuffer.clear();
   breakPending = 0;
+  hangUpPending = 0;
+  idleMs = 0;
 }
 
 void RequestBreak() {
@@ -72,16 +75,26 @@ std::uint8_t ReadKey() {
   }
   std::uint8_t byte = keyBuffer.front();
   keyBuffer.pop_front();
+  idleMs = 0;
   return byte;
 }
 
 bool KeyPressed() {
   // A pending Ctrl-Break counts as a key, so that a loop polling KeyPressed reads it: the
   // ReadKey that follows acts on it.
-  if (!keyBuffer.empty() || breakPending != 0) return true;
+  if (!keyBuffer.empty() || breakPending != 0) {
+    idleMs = 0;
+    return true;
+  }
   frontEnd->Show();
-  frontEnd->WaitForInput(kKeyPollWaitMs);
-  return !keyBuffer.empty() || breakPending != 0;
+  const int wait = idleMs >= kIdleAfterMs ? kIdleKeyPollWaitMs : kKeyPollWaitMs;
+  frontEnd->WaitForInput(wait);
+  if (!keyBuffer.empty() || breakPending != 0) {
+    idleMs = 0;
+    return true;
+  }
+  if (idleMs < kIdleAfterMs) idleMs += wait;
+  return false;
 }
 
 void Sound(int hz) {

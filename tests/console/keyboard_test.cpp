@@ -38,6 +38,25 @@ TEST(Keyboard, KeyPressedWaitsInVirtualTimeUntilAKeyArrives) {
   EXPECT_EQ(console::ReadKey(), 'x');
 }
 
+TEST(Keyboard, AnIdleKeyPressedWaitsLongerAndAKeyStillEndsTheWaitAtOnce) {
+  Headless& h = Start();
+  h.Pause(10000).Keys("x");
+  int polls = 0;
+  while (!console::KeyPressed()) ++polls;
+  // 20 ms a poll for the first tenth of a second (5 polls), then a second a poll: about 15 in
+  // all, not the 500 of a loop that keeps waking every 20 ms.
+  EXPECT_GE(polls, 13);
+  EXPECT_LE(polls, 16);
+  EXPECT_EQ(h.Now(), 10000u) << "the key ends the long wait when it comes";
+  EXPECT_EQ(console::ReadKey(), 'x');
+  // After a key the polls are short again.
+  h.Pause(100).Keys("y");
+  polls = 0;
+  while (!console::KeyPressed()) ++polls;
+  EXPECT_GE(polls, 4);
+  EXPECT_EQ(h.Now(), 10100u);
+}
+
 TEST(Keyboard, AnExhaustedScriptFailsInsteadOfHanging) {
   Start().Keys("a");
   console::ReadKey();

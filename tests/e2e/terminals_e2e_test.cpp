@@ -168,6 +168,25 @@ TEST(Terminal80x24, SetupAsksItsQuestionAndTakesTheAnswer) {
   EXPECT_EQ(dir.Read("qel.ini"), "2");
 }
 
+TEST(Terminal80x24, AResizeToOneRowShortLeavesOutTheBlankRowAndBackShowsItAgain) {
+  testsupport::TempDir dir;
+  PtySession s(kDataentry, Sized(dir, 80, 25));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  s.WaitQuiet(50);
+  const std::string bottom = s.Screen().Row(25);
+  s.Resize(80, 24);
+  // The frame's bottom edge moves up a row, in place of the blank row 24.
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(24) == bottom; })) << s.Screen().Row(24);
+  EXPECT_EQ(s.Screen().Text(34, 5, 3), "Jan");
+  EXPECT_EQ(s.Screen().CursorRow(), 11);
+  EXPECT_EQ(s.Screen().CursorColumn(), 73);
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(25) == bottom; })) << s.Screen().Row(25);
+  EXPECT_NE(s.Screen().Row(24), bottom);
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
 TEST(Terminal80x24, OneRowLessShowsTheNoticeWithItsWayOut) {
   testsupport::TempDir dir;
   PtySession s(kDataentry, Sized(dir, 80, 23));

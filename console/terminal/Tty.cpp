@@ -8,12 +8,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
 
 #include "console/Console.h"
+#include "console/terminal/Input.h"
 #include "console/terminal/Modes.h"
 #include "console/terminal/Signals.h"
 
@@ -24,6 +26,7 @@ int ttyFd = -1;
 termios savedModes;
 volatile std::sig_atomic_t state = static_cast<int>(TerminalState::kUntouched);
 bool kittyKeys = false;
+bool stuck = false;  // a write gave up on a terminal that does not read
 std::string keypadOn, keypadOff;
 bool askModes = true;
 FoundModes found;
@@ -81,13 +84,48 @@ bool WaitForForeground() {
   return true;
 }
 
-bool WriteAll(std::string_view bytes) {
+// How long the bytes that give the terminal back may wait for a terminal that does not read.
+constexpr int kGiveBackWriteMs = 500;
+// How often a write waiting for such a terminal looks for a break whose wake it has seen.
+constexpr int kStuckLookMs = 100;
+
+// Writes all of `bytes`. Our own descriptor of the terminal does not block: while the terminal
+// takes no bytes (a stalled connection, a paused pane) the write waits in poll, which the wake
+// pipe interrupts, so that Ctrl-C and the ending signals end the program at once, the rest of
+// the frame dropped. `deadlineMs` (>= 0) bounds the wait; a terminal that has not read by then
+// is left as it is and `stuck` noted. False when the terminal has gone.
+bool WriteAll(std::string_view bytes, long long deadlineMs = -1) {
   std::size_t done = 0;
+  bool woken = false;  // the wake pipe has rung during this write
   while (done < bytes.size()) {
     const ssize_t n = write(ttyFd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
+    if (n == 0 || errno != EAGAIN) return false;
+    if (deadlineMs < 0 && BreakPending()) {
+      stuck = true;
+      return true;
+    }
+    int wait = woken ? kStuckLookMs : -1;
+    if (deadlineMs >= 0) {
+      const long long left = deadlineMs - NowMs();
+      if (left <= 0) {
+        stuck = true;
+        return true;
+      }
+      wait = static_cast<int>(wait < 0 ? left : std::min<long long>(left, wait));
+    }
+    // The wake pipe is left as it is for the wait for input; once it has rung, only the
+    // terminal is watched, with a look for a break now and then.
+    pollfd fds[2] = {{ttyFd, POLLOUT, 0}, {signals::WakeFd(), POLLIN, 0}};
+    const int watched = woken || signals::WakeFd() < 0 ? 1 : 2;
+    if (poll(fds, static_cast<nfds_t>(watched), wait) > 0 && watched == 2 &&
+        (fds[1].revents & POLLIN) != 0) {
+      woken = true;
+    }
   }
   return true;
 }
@@ -95,9 +133,13 @@ bool WriteAll(std::string_view bytes) {
 }  // namespace
 
 bool Open() {
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // A descriptor of our own, so that it may be made non-blocking without the shell's.
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0 && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    const char* name = ttyname(STDOUT_FILENO);
+    if (name != nullptr) fd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    // Only the shell's own descriptor: it stays blocking, as the shell has it.
+    if (fd < 0) fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   }
   ttyFd = fd;
   return fd >= 0;
@@ -149,9 +191,13 @@ bool Take() {
 void GiveBack() {
   if (State() != TerminalState::kTaken) return;
   SetGiveBackBytes();
-  Send(std::string_view(giveBackBytes, giveBackLength));
-  tcsetattr(ttyFd, TCSADRAIN, &savedModes);
-  SetState(TerminalState::kAway);
+  // Bounded: an end never waits long for a terminal that does not read.
+  if (!WriteAll(std::string_view(giveBackBytes, giveBackLength), NowMs() + kGiveBackWriteMs)) {
+    SetState(TerminalState::kLost);
+  }
+  // Waiting for the output to drain would wait for such a terminal too.
+  tcsetattr(ttyFd, stuck ? TCSANOW : TCSADRAIN, &savedModes);
+  if (State() != TerminalState::kLost) SetState(TerminalState::kAway);
 }
 
 void GiveBackForGood() {
@@ -204,7 +250,7 @@ bool MeasureWindow(WindowSize& size) {
 
 void WriteToShell(std::string_view text) {
   if (State() == TerminalState::kLost || ttyFd < 0 || tcgetpgrp(ttyFd) != getpgrp()) return;
-  WriteAll(text);
+  WriteAll(text, NowMs() + kGiveBackWriteMs);
 }
 
 }  // namespace console::terminal::tty

@@ -1,0 +1,89 @@
+// A terminal that stops reading (a stalled connection, a paused pane) fills up while dataentry
+// draws; an ending signal must still end the program within a moment, whatever the terminal
+// does, and the terminal's modes come back.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/support/Pty.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using e2e::Exit;
+using e2e::PtySession;
+
+const std::string kProgram = QEL_DATAENTRY;
+
+// Where the process sleeps in the kernel; "0" while it runs.
+std::string WaitChannel(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/wchan");
+  std::string channel;
+  std::getline(file, channel);
+  return channel;
+}
+
+// Asleep, and not in the wait for input: held up by the terminal.
+bool HeldUp(pid_t pid) {
+  const std::string channel = WaitChannel(pid);
+  return channel != "0" && channel.find("ep_poll") == std::string::npos &&
+         channel.find("epoll") == std::string::npos;
+}
+
+// Waits up to `ms` for the process to end, without reading what it writes.
+bool EndsWithin(pid_t pid, int ms) {
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return false;
+  pollfd p{fd, POLLIN, 0};
+  const bool ended = poll(&p, 1, ms) == 1;
+  close(fd);
+  return ended;
+}
+
+struct EndingSignal {
+  const char* name;
+  int signal;
+};
+
+class StalledTerminal : public ::testing::TestWithParam<EndingSignal> {};
+
+TEST_P(StalledTerminal, AnEndingSignalEndsTheProgramAtOnce) {
+  testsupport::TempDir dir;
+  PtySession::Options options;
+  options.workingDirectory = dir.Path();
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
+  // From here nothing is read: every resize is a whole frame more, until the terminal takes no
+  // more bytes and the program is held up writing one.
+  bool heldUp = false;
+  for (int k = 0; k < 20000 && !heldUp; ++k) {
+    s.Resize(k % 2 == 0 ? 81 : 80, 25);
+    for (int look = 0; look < 20000 && !heldUp; ++look) {
+      heldUp = HeldUp(s.Pid());
+      if (WaitChannel(s.Pid()).find("ep") != std::string::npos) break;  // drawn, waiting again
+    }
+  }
+  ASSERT_TRUE(heldUp) << "the terminal never filled up";
+  s.Signal(GetParam().signal);
+  ASSERT_TRUE(EndsWithin(s.Pid(), 3000)) << "held up in " << WaitChannel(s.Pid());
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  termios now{};
+  ASSERT_TRUE(s.TerminalModes(now));
+  EXPECT_NE(now.c_lflag & ICANON, 0u) << "the terminal's modes are given back";
+  EXPECT_NE(now.c_lflag & ECHO, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal,
+                         ::testing::Values(EndingSignal{"SIGTERM", SIGTERM},
+                                           EndingSignal{"SIGHUP", SIGHUP},
+                                           EndingSignal{"SIGINT", SIGINT},
+                                           EndingSignal{"SIGQUIT", SIGQUIT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -76,6 +76,14 @@ void Put(std::uint8_t ch) {
   }
 }
 
+// Between the blocks of long work outside the console (reading a large month file): a look at
+// the keyboard without waiting, so that a Ctrl-C typed meanwhile is seen, then the break check.
+// Keys typed ahead stay in the keyboard buffer.
+void CheckBreakDuringWork() {
+  if (FrontEnd* frontEnd = ActiveFrontEnd()) frontEnd->WaitForInput(0);
+  CheckBreak();
+}
+
 void GiveBackConsole() {
   if (FrontEnd* frontEnd = ActiveFrontEnd()) {
     frontEnd->StopTone();
@@ -105,7 +113,7 @@ void StartConsole() {
   TextAttr = Cell(cursorX, cursorY)[1] & 0x7F;
   ResetKeyboard();
   runtime::OnGiveBack(&GiveBackConsole);
-  runtime::OnBreakCheck(&CheckBreak);
+  runtime::OnBreakCheck(&CheckBreakDuringWork);
 }
 
 void SetWindow(int x1, int y1, int x2, int y2) {

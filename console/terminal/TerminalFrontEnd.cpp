@@ -3,6 +3,7 @@
 // exactly at every end: the normal end, Ctrl-C, the ending signals, a crash, a suspend.
 #include "console/terminal/TerminalFrontEnd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +151,7 @@ class TerminalFrontEnd : public FrontEnd {
   void Pump(int timeoutMs, bool untilKey) {
     Take();
     const long long deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
+    bool looked = false;  // the input was read at least once: a wait of 0 is a look
     for (;;) {
       HandleSignals();
       if (redrawNow_) {
@@ -159,8 +161,10 @@ class TerminalFrontEnd : public FrontEnd {
       if (BreakPending() || tty::State() == TerminalState::kLost) return;
       if (untilKey && input_.TakeGotKey()) return;
       const long long now = NowMs();
-      if (deadline >= 0 && now >= deadline) return;
-      ReadInput(input_.WaitLimit(deadline < 0 ? -1 : static_cast<int>(deadline - now), now));
+      if (deadline >= 0 && now >= deadline && looked) return;
+      looked = true;
+      const int left = deadline < 0 ? -1 : static_cast<int>(std::max<long long>(0, deadline - now));
+      ReadInput(input_.WaitLimit(left, now));
     }
   }
 

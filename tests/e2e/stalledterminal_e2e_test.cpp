@@ -1,6 +1,6 @@
 // A terminal that stops reading (a stalled connection, a paused pane) fills up while dataentry
 // draws; an ending signal must still end the program within a moment, whatever the terminal
-// does, and the terminal's modes come back.
+// does, and the terminal's modes come back. A long load ends at once on a break too.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -78,6 +78,38 @@ TEST_P(StalledTerminal, AnEndingSignalEndsTheProgramAtOnce) {
   EXPECT_NE(now.c_lflag & ICANON, 0u) << "the terminal's modes are given back";
   EXPECT_NE(now.c_lflag & ECHO, 0u);
 }
+
+// A month file of 64 GB without a CR (sparse: it takes no room) keeps the reader busy for many
+// seconds; Ctrl-C and the ending signals act during the load all the same.
+struct WayOutOfALoad {
+  const char* name;
+  std::string keys;
+  int signal;
+};
+
+class LongLoad : public ::testing::TestWithParam<WayOutOfALoad> {};
+
+TEST_P(LongLoad, EndsAtOnceOnABreak) {
+  testsupport::TempDir dir;
+  { std::ofstream("QELJan.DAT"); }
+  ASSERT_EQ(truncate("QELJan.DAT", off_t{64} << 30), 0);
+  PtySession::Options options;
+  options.workingDirectory = dir.Path();
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
+  s.Send("\r");  // January: the load begins
+  s.Pump(50);
+  ASSERT_TRUE(s.Running());
+  if (!GetParam().keys.empty()) s.Send(GetParam().keys);
+  if (GetParam().signal != 0) s.Signal(GetParam().signal);
+  EXPECT_EQ(s.WaitExit(3000), (Exit{255, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LongLoad,
+                         ::testing::Values(WayOutOfALoad{"CtrlC", "\x03", 0},
+                                           WayOutOfALoad{"SIGTERM", "", SIGTERM},
+                                           WayOutOfALoad{"SIGHUP", "", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal,
                          ::testing::Values(EndingSignal{"SIGTERM", SIGTERM},

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 
 #include "runtime/FileCalls.h"
 #include "runtime/Files.h"
+#include "runtime/ProgramEnd.h"
 #include "runtime/StaleTemporaries.h"
 
 namespace runtime {
@@ -98,6 +100,22 @@ int CreateTemporary(Replacement& file) {
   return Fail(file, kGeneralFailure);
 }
 
+// Waits for the lock of the old file, which another writer holds while it saves. Between looks
+// a pending Ctrl-C or ending signal acts (the console's break check), so that a lock held for
+// long, even by a hostile user, cannot hold the program up for good.
+int WaitForLock(int fd) {
+  constexpr long kMostPauseNs = 20 * 1000 * 1000;  // 20 ms between looks, once it takes long
+  long pauseNs = 1000 * 1000;
+  for (;;) {
+    if (calls::Lock(fd, false) == 0) return 0;
+    if (errno != EWOULDBLOCK) return -1;
+    CheckForBreak();
+    const timespec pause{0, pauseNs};
+    nanosleep(&pause, nullptr);
+    pauseNs = std::min(pauseNs * 2, kMostPauseNs);
+  }
+}
+
 // Opens and locks the old file, if there is one. Another writer may have put a new file in its
 // place while this one waited for the lock: the name is then looked up again. 0 with oldFd set
 // (or -1 with where.absent when there is no old file), or the error number.
@@ -118,7 +136,7 @@ int TakeOldFile(Replacement& file, std::string_view name, struct stat& old) {
     if (!S_ISREG(old.st_mode)) return Fail(file, kAccessDenied);
     // No write bit at all is a read-only file, whoever runs the program.
     if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Fail(file, kAccessDenied);
-    if (calls::Lock(fd, true) != 0) return FailWith(file, errno, file.where.path);
+    if (WaitForLock(fd) != 0) return FailWith(file, errno, file.where.path);
     struct stat named {};
     if (fstatat(file.where.directory, file.where.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_ino == old.st_ino && named.st_dev == old.st_dev) {
@@ -239,7 +257,7 @@ int BeginReplace(Replacement& file, std::string_view name) {
     // Still the file that was locked, or no rewrite in place.
     struct stat again {};
     if (fstat(fd, &again) != 0 || again.st_ino != old.st_ino || again.st_dev != old.st_dev ||
-        calls::Lock(fd, true) != 0) {
+        WaitForLock(fd) != 0) {
       close(fd);
       return number;
     }

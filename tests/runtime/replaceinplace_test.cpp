@@ -2,6 +2,7 @@
 // writers of one file at the same moment.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "runtime/Files.h"
 #include "runtime/FilesFaults.h"
+#include "runtime/ProgramEnd.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -123,6 +125,30 @@ TEST(Writers, TwoAtOnceOnAPlainFileLeaveOneSaveWhole) {
 TEST(Writers, TwoAtOnceOnAHardLinkedFileLeaveOneSaveWhole) {
   testsupport::TempDir dir;
   Race(dir, true);
+}
+
+int breakLooks = 0;
+
+TEST(Writers, ABreakActsWhileTheLockIsHeldByAnother) {
+  testsupport::TempDir dir;
+  dir.Write("QELMar.DAT", "old");
+  // Another writer holds the lock and does not let go.
+  const int held = open("QELMar.DAT", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  breakLooks = 0;
+  runtime::OnBreakCheck([] {
+    if (++breakLooks == 3) runtime::Halt(255);  // a Ctrl-C, pending from the third look on
+  });
+  const runtime::Outcome outcome = runtime::Run([] { Replace("QELMar.DAT", "new"); });
+  runtime::OnBreakCheck(nullptr);
+  EXPECT_EQ(outcome.exitCode, 255);
+  EXPECT_EQ(breakLooks, 3);
+  EXPECT_EQ(dir.Read("QELMar.DAT"), "old");
+  EXPECT_EQ(dir.List(), "QELMar.DAT");
+  close(held);
+  EXPECT_EQ(Replace("QELMar.DAT", "new"), 0) << "once it is let go the save goes through";
+  EXPECT_EQ(dir.Read("QELMar.DAT"), "new");
 }
 
 }  // namespace

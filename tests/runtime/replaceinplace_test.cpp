@@ -12,18 +12,14 @@
 #include "runtime/Files.h"
 #include "runtime/FilesFaults.h"
 #include "runtime/ProgramEnd.h"
+#include "tests/runtime/Replacing.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using runtime::FileStep;
 
-int Replace(const std::string& name, const std::string& bytes) {
-  runtime::Replacement file;
-  if (int number = runtime::BeginReplace(file, name)) return number;
-  if (int number = runtime::WriteReplace(file, bytes)) return number;
-  return runtime::CommitReplace(file);
-}
+using replacetest::Replace;
 
 // Twelve lines of one letter, `width` wide, each ended by CR LF.
 std::string Lines(char letter, int width) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/Files.h"
+#include "tests/runtime/Replacing.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -17,12 +18,7 @@ namespace {
 constexpr uid_t kOtherUser = 1234;
 constexpr uid_t kDirectoryOwner = 4321;
 
-int Replace(const std::string& name, const std::string& bytes) {
-  runtime::Replacement file;
-  if (int number = runtime::BeginReplace(file, name)) return number;
-  if (int number = runtime::WriteReplace(file, bytes)) return number;
-  return runtime::CommitReplace(file);
-}
+using replacetest::Replace;
 
 struct LinkCase {
   const char* name;

@@ -1,0 +1,17 @@
+#pragma once
+// What the replacement's tests share: one whole replacement of a file.
+#include <string>
+
+#include "runtime/Files.h"
+
+namespace replacetest {
+
+// Replaces `name` with `bytes`: the first failure's number, or 0.
+inline int Replace(const std::string& name, const std::string& bytes) {
+  runtime::Replacement file;
+  if (int number = runtime::BeginReplace(file, name)) return number;
+  if (int number = runtime::WriteReplace(file, bytes)) return number;
+  return runtime::CommitReplace(file);
+}
+
+}  // namespace replacetest

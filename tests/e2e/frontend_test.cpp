@@ -7,13 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/support/Pty.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -247,22 +245,17 @@ TEST(RunTimeError, TheReportComesAfterTheTerminalIsBack) {
 }
 
 TEST(RunTimeError, RedirectedOutputHoldsOnlyTheReport) {
-  char dir[] = "/tmp/qel-frontend-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string file = std::string(dir) + "/out.txt";
+  testsupport::TempDir dir;
   PtySession::Options o;
-  o.stdoutFile = file;
+  o.stdoutFile = dir.Path() + "/out.txt";
   PtySession s(kProgram, o);
   Start(s);
   s.Send("e");
   EXPECT_EQ(s.WaitExit(), (Exit{5, 0}));
-  std::ifstream in(file, std::ios::binary);
-  const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string report = dir.Read("out.txt");
   EXPECT_EQ(report.rfind("Runtime error 005 at 0E2E:", 0), 0u) << report;
   EXPECT_EQ(report.size(), std::string("Runtime error 005 at 0E2E:0000.\r\n").size()) << report;
   EXPECT_EQ(s.Output().find("Runtime error"), std::string::npos);
-  std::remove(file.c_str());
-  rmdir(dir);
 }
 
 TEST(KeyboardProtocol, EscNeedsNoWaitWhereTheTerminalTellsItApart) {
@@ -387,8 +380,7 @@ TEST(Picture, HidesTheCursorUntilTheTextIsBack) {
 
 // The state letter of a process in /proc (R running, S asleep...), or '?' when it is gone.
 char ProcessState(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stat = testsupport::ReadFile("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t close = stat.rfind(')');
   return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
 }

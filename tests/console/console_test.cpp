@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/headless/Headless.h"
+#include "tests/support/HeadlessConsole.h"
 
 namespace {
 
@@ -15,10 +16,7 @@ using console::headless::TextAt;
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    console::headless::InstallHeadless();
-    console::StartConsole();
-  }
+  void SetUp() override { testsupport::StartHeadlessConsole(); }
 };
 
 TEST_F(ConsoleTest, StartsOnTheWholeScreenInTheAttributeUnderTheCursor) {

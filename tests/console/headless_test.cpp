@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "console/Console.h"
+#include "tests/support/HeadlessConsole.h"
 
 namespace {
 
 TEST(Headless, DumpShowsGlyphsThenAttributes) {
-  console::headless::InstallHeadless();
-  console::StartConsole();
+  testsupport::StartHeadlessConsole();
   console::TextAttr = 0x1F;
   for (std::uint8_t b : {201, 205, 187, 24, 7, 0}) console::WriteGlyph(b);
   std::string dump = console::headless::Dump();

@@ -5,6 +5,7 @@
 #include "console/Keys.h"
 #include "console/headless/Headless.h"
 #include "runtime/ProgramEnd.h"
+#include "tests/support/HeadlessConsole.h"
 
 namespace {
 
@@ -12,15 +13,10 @@ namespace keys = console::keys;
 
 using console::headless::Headless;
 using console::headless::TextAt;
-
-Headless& Start() {
-  Headless& h = console::headless::InstallHeadless();
-  console::StartConsole();
-  return h;
-}
+using testsupport::StartHeadlessConsole;
 
 TEST(Keyboard, ExtendedKeysComeAsZeroThenTheScanCode) {
-  Start().Keys("a").Extended(keys::kUp).Key(keys::kEnter);
+  StartHeadlessConsole().Keys("a").Extended(keys::kUp).Key(keys::kEnter);
   EXPECT_EQ(console::ReadKey(), 'a');
   EXPECT_EQ(console::ReadKey(), keys::kExtended);
   EXPECT_EQ(console::ReadKey(), keys::kUp);
@@ -29,7 +25,7 @@ TEST(Keyboard, ExtendedKeysComeAsZeroThenTheScanCode) {
 }
 
 TEST(Keyboard, KeyPressedWaitsInVirtualTimeUntilAKeyArrives) {
-  Headless& h = Start();
+  Headless& h = StartHeadlessConsole();
   h.Pause(100).Keys("x");
   int polls = 0;
   while (!console::KeyPressed()) ++polls;
@@ -39,7 +35,7 @@ TEST(Keyboard, KeyPressedWaitsInVirtualTimeUntilAKeyArrives) {
 }
 
 TEST(Keyboard, AnIdleKeyPressedWaitsLongerAndAKeyStillEndsTheWaitAtOnce) {
-  Headless& h = Start();
+  Headless& h = StartHeadlessConsole();
   h.Pause(10000).Keys("x");
   int polls = 0;
   while (!console::KeyPressed()) ++polls;
@@ -58,7 +54,7 @@ TEST(Keyboard, AnIdleKeyPressedWaitsLongerAndAKeyStillEndsTheWaitAtOnce) {
 }
 
 TEST(Keyboard, AnExhaustedScriptFailsInsteadOfHanging) {
-  Start().Keys("a");
+  StartHeadlessConsole().Keys("a");
   console::ReadKey();
   EXPECT_THROW(console::ReadKey(), console::headless::ScriptExhausted);
   EXPECT_THROW(
@@ -70,7 +66,7 @@ TEST(Keyboard, AnExhaustedScriptFailsInsteadOfHanging) {
 
 TEST(Keyboard, BreakEmptiesTheBufferWritesCaretCAndEndsWith255) {
   runtime::Outcome outcome = runtime::Run([] {
-    Headless& h = Start();
+    Headless& h = StartHeadlessConsole();
     h.Break().Keys("zzz");
     console::GotoXY(5, 3);
     console::WriteText("ab");
@@ -85,7 +81,7 @@ TEST(Keyboard, BreakEmptiesTheBufferWritesCaretCAndEndsWith255) {
 
 TEST(Keyboard, BreakActsAtTheNextOutputToo) {
   runtime::Outcome outcome = runtime::Run([] {
-    Start();
+    StartHeadlessConsole();
     console::RequestBreak();
     EXPECT_TRUE(console::KeyPressed());
     console::WriteText("x");
@@ -96,7 +92,7 @@ TEST(Keyboard, BreakActsAtTheNextOutputToo) {
 }
 
 TEST(Speaker, TonesAreRecordedWithStartFrequencyAndLength) {
-  Headless& h = Start();
+  Headless& h = StartHeadlessConsole();
   console::Sound(440);
   console::Delay(250);
   console::Sound(18);  // too low: ignored, the tone goes on

@@ -10,6 +10,7 @@
 #include "console/Keys.h"
 #include "console/headless/Headless.h"
 #include "runtime/ProgramEnd.h"
+#include "tests/support/HeadlessConsole.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ namespace keys = console::keys;
 
 using console::headless::Headless;
 using console::headless::TextAt;
-
-Headless& Start() {
-  Headless& h = console::headless::InstallHeadless();
-  console::StartConsole();
-  return h;
-}
+using testsupport::StartHeadlessConsole;
 
 // Line input: what each editing key leaves in the buffer and on the screen.
 TEST(LineInput, EditingKeys) {
@@ -52,7 +48,7 @@ TEST(LineInput, EditingKeys) {
       {"characters up to 255 are stored", "", "\xe9\xff\r", "\xe9\xff", "\xe9\xff"},
   };
   for (const Case& c : cases) {
-    Headless& h = Start();
+    Headless& h = StartHeadlessConsole();
     if (!c.previous.empty()) h.Keys(c.previous + "\r");
     h.Keys(c.keys);
     if (!c.previous.empty()) console::ReadLine();
@@ -69,7 +65,7 @@ TEST(LineInput, EditingKeys) {
 }
 
 TEST(LineInput, ExtendedKeysAreIgnoredAndTheLineHoldsAtMost126) {
-  Headless& h = Start();
+  Headless& h = StartHeadlessConsole();
   h.Extended(keys::kLeft).Keys(std::string(130, 'x')).Extended(keys::kDel).Key(keys::kEnter);
   EXPECT_EQ(console::ReadLine(), 128);
   EXPECT_EQ(console::LineBuffer[125], 'x');
@@ -79,7 +75,7 @@ TEST(LineInput, ExtendedKeysAreIgnoredAndTheLineHoldsAtMost126) {
 
 TEST(LineInput, BreakEndsTheProgramWith255) {
   runtime::Outcome outcome = runtime::Run([] {
-    Start().Keys("12").Break();
+    StartHeadlessConsole().Keys("12").Break();
     console::ReadLine();
   });
   EXPECT_EQ(outcome.exitCode, 255);

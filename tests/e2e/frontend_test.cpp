@@ -17,12 +17,9 @@ namespace {
 
 using e2e::Exit;
 using e2e::PtySession;
+using e2e::RowHas;
 
 const std::string kProgram = QEL_FRONTEND_PROGRAM;
-
-bool RowHas(PtySession& s, int row, const std::string& text) {
-  return s.Screen().Row(row).find(text) != std::string::npos;
-}
 
 // The test picture stands for the `shows`-th time, drawn over the whole window of columns x rows:
 // its text at the top left, its blue background up to the bottom-right corner.

@@ -12,12 +12,9 @@ namespace {
 
 using e2e::Exit;
 using e2e::PtySession;
+using e2e::RowHas;
 
 const std::string kProgram = QEL_FRONTEND_PROGRAM;
-
-bool RowHas(PtySession& s, int row, const std::string& text) {
-  return s.Screen().Row(row).find(text) != std::string::npos;
-}
 
 // The keys the program receives, as it echoes them on row 5, after CSI P typed on a terminal of
 // type `term` (found in `terminfo` when that is not empty).

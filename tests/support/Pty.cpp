@@ -182,4 +182,8 @@ bool PtySession::TerminalModes(termios& modes) const {
   return tcgetattr(master_, &modes) == 0;
 }
 
+bool RowHas(PtySession& s, int row, std::string_view text) {
+  return s.Screen().Row(row).find(text) != std::string::npos;
+}
+
 }  // namespace e2e

@@ -100,4 +100,7 @@ class PtySession {
   std::string output_;
 };
 
+// Whether the row of the session's screen shows the text anywhere in it.
+bool RowHas(PtySession& s, int row, std::string_view text);
+
 }  // namespace e2e

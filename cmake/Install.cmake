@@ -47,5 +47,7 @@ set(QEL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/qel)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${QEL_DOC_DIR})
 # The README's pictures, so that its links work where it is installed.
-file(GLOB QEL_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
-install(FILES ${QEL_PICTURES} DESTINATION ${QEL_DOC_DIR}/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/month-grid.png ${PROJECT_SOURCE_DIR}/docs/editor.png
+              ${PROJECT_SOURCE_DIR}/docs/file-menu.png ${PROJECT_SOURCE_DIR}/docs/editor-help.png
+              ${PROJECT_SOURCE_DIR}/docs/setup-question.png
+        DESTINATION ${QEL_DOC_DIR}/docs)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of the lists named (run, test, ci: scripts/packages-<name>.txt;
-# run alone when none is named), when some are missing: with apt-get when run as root, else it
+# Installs the Debian packages of the lists named (run, test, ci, package, package-check:
+# scripts/packages-<name>.txt; run alone when none is named), when some are missing: with apt-get when run as root, else it
 # names them and stops.
 #   deps.sh run test ci
 set -euo pipefail

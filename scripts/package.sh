@@ -13,8 +13,10 @@ build="${QEL_PACKAGE_DIR:-$root/build-package}"
 check=false
 [[ "${1:-}" == "--check" ]] && check=true
 
-lists=(run ci)
-$check && lists+=(test)
+# Only what making the package needs; its check adds the tests' packages (it runs the
+# unpacked program end to end) and the checkers.
+lists=(run package)
+$check && lists+=(test package-check)
 bash "$root/scripts/deps.sh" "${lists[@]}"
 
 # Debian's flags for packaged programs (fortified functions, stack protector, full RELRO, bind

@@ -8,7 +8,7 @@
 #include "console/FrontEnd.h"
 #include "console/terminal/Colours.h"
 #include "console/terminal/Writer.h"
-#include "console/terminal/pictures/Display.h"
+#include "console/terminal/pictures/DisplayInfo.h"
 
 namespace console::terminal {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/terminal/Colours.h"
-#include "console/terminal/pictures/Display.h"
+#include "console/terminal/pictures/DisplayInfo.h"
 
 namespace console::terminal {
 

@@ -2,7 +2,7 @@
 // The terminal front end: both programs on the user's terminal. Attach opens the controlling
 // terminal and installs the front end; the terminal is taken (raw mode, the alternate screen)
 // when the program first shows its screen and given back at every end, normal or not.
-#include "console/terminal/pictures/Display.h"
+#include "console/terminal/pictures/DisplayInfo.h"
 
 namespace console::terminal {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/FrontEnd.h"
-#include "console/terminal/pictures/Display.h"
+#include "console/terminal/pictures/DisplayInfo.h"
 
 namespace console::terminal::pictures {
 

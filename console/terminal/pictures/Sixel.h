@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/FrontEnd.h"
-#include "console/terminal/pictures/Display.h"
+#include "console/terminal/pictures/DisplayInfo.h"
 
 namespace console::terminal::pictures {
 

@@ -7,13 +7,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 
 #include "console/Console.h"
 #include "console/FrontEnd.h"
 #include "console/terminal/KeyDecoder.h"
 #include "console/terminal/Signals.h"
-#include "console/terminal/TermInfo.h"
 #include "console/terminal/Tty.h"
 
 namespace console::terminal {
@@ -24,7 +22,7 @@ long long NowMs() {
       .count();
 }
 
-bool Input::Open(int ttyFd, int wakeFd, bool utf8) {
+bool Input::Open(int ttyFd, int wakeFd, bool utf8, TerminalKeys keys) {
   // epoll, not poll: polling a terminal afresh on every call costs more than the wait itself
   // when a program polls the keyboard a hundred times a second.
   const int ep = epoll_create1(EPOLL_CLOEXEC);
@@ -41,7 +39,7 @@ bool Input::Open(int ttyFd, int wakeFd, bool utf8) {
   wakeFd_ = wakeFd;
   epollFd_ = ep;
   utf8_ = utf8;
-  keys_ = LookUpTerminalKeys(std::getenv("TERM"));
+  keys_ = keys;
   return true;
 }
 

@@ -11,9 +11,9 @@ namespace console::terminal {
 
 class Input {
  public:
-  // Watches the terminal and the wake pipe; utf8: the terminal sends UTF-8. False (errno set)
-  // when it cannot.
-  bool Open(int ttyFd, int wakeFd, bool utf8);
+  // Watches the terminal and the wake pipe; utf8: the terminal sends UTF-8; keys: what its
+  // terminfo entry says of its keys. False (errno set) when it cannot.
+  bool Open(int ttyFd, int wakeFd, bool utf8, TerminalKeys keys);
 
   // Waits up to waitMs milliseconds (negative: until something comes) for input or a wake, then
   // decodes what has come. Keys go to the keyboard buffer unless dropKeys, a Ctrl-C is a break

@@ -39,6 +39,7 @@ TermInfo LookUpTerminal(const char* term) {
   out.movesCursor = !Capability("cup").empty();
   out.keypadOn = Capability("smkx");
   out.keypadOff = Capability("rmkx");
+  out.keys.csiPIsDelete = Capability("kdch1") == "\x1b[P";
   del_curterm(cur_term);
   return out;
 }
@@ -52,12 +53,6 @@ std::optional<std::string> LookUpString(const char* term, const char* capability
   if (value != nullptr && value != reinterpret_cast<char*>(-1)) out = std::string(value);
   del_curterm(cur_term);
   return out;
-}
-
-TerminalKeys LookUpTerminalKeys(const char* term) {
-  TerminalKeys keys;
-  keys.csiPIsDelete = LookUpString(term, "kdch1") == std::string("\x1b[P");
-  return keys;
 }
 
 }  // namespace console::terminal

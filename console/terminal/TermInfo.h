@@ -17,6 +17,8 @@ struct TermInfo {
   // The keypad's transmit mode on and off (smkx, rmkx); xterm's for an unknown type.
   std::string keypadOn = "\x1b[?1h\x1b=";
   std::string keypadOff = "\x1b[?1l\x1b>";
+  // What the entry says of the keys whose sequences differ between terminals.
+  TerminalKeys keys;
 };
 
 TermInfo LookUpTerminal(const char* term);
@@ -24,8 +26,5 @@ TermInfo LookUpTerminal(const char* term);
 // A string capability of a terminal type's entry (kdch1, smkx, ...) as its bytes; nothing when
 // there is no entry or the entry has no such capability.
 std::optional<std::string> LookUpString(const char* term, const char* capability);
-
-// What the entry says of the keys whose sequences differ between terminals.
-TerminalKeys LookUpTerminalKeys(const char* term);
 
 }  // namespace console::terminal

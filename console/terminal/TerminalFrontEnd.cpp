@@ -39,8 +39,7 @@ std::string Env(const char* name) {
 // belongs to the same burst.
 constexpr long long kBurstGapMs = 100;
 
-ColourMode ColoursOfTerminal() {
-  const TermInfo info = LookUpTerminal(std::getenv("TERM"));
+ColourMode ColoursOf(const TermInfo& info) {
   return ChooseColours(Env("TERM"), Env("COLORTERM"), info.colours, info.direct);
 }
 
@@ -50,7 +49,8 @@ bool Utf8Locale() {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  explicit TerminalFrontEnd(Input input) : input_(input) {}
+  TerminalFrontEnd(const TermInfo& info, Input input)
+      : display_(ColoursOf(info), Utf8Locale()), input_(input) {}
 
   bool HasColours() override { return display_.HasColours(); }
 
@@ -208,7 +208,7 @@ class TerminalFrontEnd : public FrontEnd {
     display_.RedrawAll();
   }
 
-  Display display_{ColoursOfTerminal(), Utf8Locale()};
+  Display display_;
   Input input_;
   bool redrawNow_ = false;
   bool toneOn_ = false;
@@ -242,11 +242,11 @@ bool Attach() {
     return false;
   }
   Input input;
-  if (!input.Open(tty::Fd(), signals::WakeFd(), Utf8Locale())) {
+  if (!input.Open(tty::Fd(), signals::WakeFd(), Utf8Locale(), info.keys)) {
     CannotSetUp();
     return false;
   }
-  UseFrontEnd(std::make_unique<TerminalFrontEnd>(input));
+  UseFrontEnd(std::make_unique<TerminalFrontEnd>(info, input));
   return true;
 }
 

@@ -420,11 +420,11 @@ class OwnTerminfo : public ::testing::Test {
 
 TEST_F(OwnTerminfo, CsiPIsDeleteWhereTheEntrySaysSo) {
   ASSERT_EQ(LookUpString("qel-csi-p-delete", "kdch1"), std::optional<std::string>("\033[P"));
-  EXPECT_TRUE(LookUpTerminalKeys("qel-csi-p-delete").csiPIsDelete);
+  EXPECT_TRUE(LookUpTerminal("qel-csi-p-delete").keys.csiPIsDelete);
   for (const char* term : {"xterm-256color", "st-256color", "kitty", "linux", "no-such-terminal"}) {
-    EXPECT_FALSE(LookUpTerminalKeys(term).csiPIsDelete) << term;
+    EXPECT_FALSE(LookUpTerminal(term).keys.csiPIsDelete) << term;
   }
-  EXPECT_FALSE(LookUpTerminalKeys(nullptr).csiPIsDelete);
+  EXPECT_FALSE(LookUpTerminal(nullptr).keys.csiPIsDelete);
 }
 
 }  // namespace

@@ -9,6 +9,11 @@ namespace console {
 // The Unicode code point of the glyph of byte b (0 shows as a blank, 24 as an up arrow, ...).
 char32_t Cp437Glyph(std::uint8_t b);
 
+// Byte b shows as a blank: the space, 0 and 255.
+constexpr bool Cp437Blank(std::uint8_t b) {
+  return b == ' ' || b == 0 || b == 255;
+}
+
 // The code page 437 byte for a typed character, if the code page has it. Control characters and
 // ASCII map to themselves.
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t c);

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "console/CodePage437.h"
 #include "console/ScreenMemory.h"
 
 namespace console::terminal {
 namespace {
-
-bool Blank(std::uint8_t ch) {
-  return ch == ' ' || ch == 0 || ch == 255;
-}
 
 // The code page 437 lines, corners and tees a frame's top or bottom edge is drawn with.
 constexpr std::array<std::uint8_t, 26> kHorizontalEdge = {
@@ -18,7 +15,7 @@ constexpr std::array<std::uint8_t, 26> kHorizontalEdge = {
     203, 207, 209, 208, 210, 213, 184, 212, 190, 214, 183, 211, 189};
 
 bool EdgeGlyph(std::uint8_t ch) {
-  return Blank(ch) ||
+  return Cp437Blank(ch) ||
          std::find(kHorizontalEdge.begin(), kHorizontalEdge.end(), ch) != kHorizontalEdge.end();
 }
 
@@ -28,16 +25,16 @@ std::uint8_t At(const std::uint8_t* cells, int column, int row) {
 
 // A frame's side: a single or double vertical line.
 bool SideOrBlank(std::uint8_t ch) {
-  return Blank(ch) || ch == 179 || ch == 186;
+  return Cp437Blank(ch) || ch == 179 || ch == 186;
 }
 
 // The main frame's sides stand in columns 1 and 79; column 80 lies outside it.
 bool BlankInside(const std::uint8_t* cells, int row) {
   for (int column = 2; column <= kColumns - 2; ++column) {
-    if (!Blank(At(cells, column, row))) return false;
+    if (!Cp437Blank(At(cells, column, row))) return false;
   }
   return SideOrBlank(At(cells, 1, row)) && SideOrBlank(At(cells, kColumns - 1, row)) &&
-         Blank(At(cells, kColumns, row));
+         Cp437Blank(At(cells, kColumns, row));
 }
 
 bool HorizontalEdge(const std::uint8_t* cells, int row) {

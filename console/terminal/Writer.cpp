@@ -47,13 +47,12 @@ std::string GlyphBytes(std::uint8_t ch, bool utf8) {
 }
 
 std::string PlainLines(const std::uint8_t* cells, bool utf8) {
-  auto blank = [](std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; };
   std::string out;
   std::string pendingRows;  // CR LF of blank rows, kept until a row with text follows
   for (int row = 1; row <= kRows; ++row) {
     int last = 0;
     for (int column = 1; column <= kColumns; ++column) {
-      if (!blank(cells[CellOffset(column, row)])) last = column;
+      if (!Cp437Blank(cells[CellOffset(column, row)])) last = column;
     }
     if (last > 0) {
       out += pendingRows;

@@ -37,8 +37,8 @@ int DigitValue(std::uint8_t ch, int base) {
   return value < base ? value : -1;
 }
 
-// The number is a 16-bit integer: -32768..32767 in decimal, up to $FFFF in
-// hexadecimal. A larger one does not fit and gives nothing.
+// The number is a 16-bit integer: -32768..32767 in decimal, up to $FFFF in hexadecimal. A
+// larger one does not fit and gives nothing.
 constexpr long kLargestDecimal = 32768;  // as the magnitude of -32768
 constexpr long kLargestHex = 0xFFFF;
 

@@ -95,7 +95,7 @@ std::string Display::Notice() {
 }
 
 std::string Display::PictureBytes() {
-  // A PC in graphics mode shows no text cursor; the picture clears the window itself, in its
+  // A graphics screen has no text cursor; the picture clears the window itself, in its
   // background colour.
   std::string bytes = "\x1b[?25l";
   bytes += pictures::RenderPicture(*picture_, info_);

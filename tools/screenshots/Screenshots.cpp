@@ -1,7 +1,7 @@
 // screenshots: the README's pictures, made from the programs' real screens. Each picture runs
 // the real program on the headless front end with scripted keys; when the script runs out the
 // program stops where it waits for the next key, and its screen memory is drawn with a VGA-like
-// 8 x 16 console font (a PSF file) in the PC's sixteen colours, the cursor as the PC's underline.
+// 8 x 16 console font (a PSF file) in the PC's sixteen colours, the cursor as an underline.
 // setup's question is its framebuffer as it stands when the first key is read.
 //
 //   screenshots FONT.psf.gz OUTPUT-DIRECTORY
@@ -132,7 +132,7 @@ std::vector<std::uint8_t> DrawScreen(const Font& font) {
       const bool cursorHere =
           column == console::headless::CursorColumn() && row == console::headless::CursorRow();
       for (int y = 0; y < font.height; ++y) {
-        // The PC's cursor: the cell's two lowest lines in the foreground colour.
+        // The text cursor, an underline: the cell's two lowest lines in the foreground colour.
         const std::uint8_t bits = cursorHere && y >= font.height - 2 ? 0xFF : glyph[y];
         for (int x = 0; x < 8; ++x) {
           const bool on = (bits & (0x80 >> x)) != 0;

@@ -1,6 +1,6 @@
 #include "monthsheet/MonthReader.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "runtime/Files.h"
 
@@ -42,11 +42,15 @@ void ReadEntry(ByteStream& stream, Entry& entry) {
 void SkipLine(ByteStream& stream) {
   for (;;) {
     if (Current(stream) == kEndOfFile && stream.position >= stream.end) return;
-    // The first CR or Ctrl-Z among the bytes held; none: all of them are passed.
+    // The first CR or Ctrl-Z among the bytes held (memchr: many bytes a step); none: all of
+    // them are passed.
     const std::uint8_t* from = stream.buffer + stream.position;
     const std::uint8_t* to = stream.buffer + stream.end;
-    const std::uint8_t* stop = std::find_if(
-        from, to, [](std::uint8_t byte) { return byte == kCarriageReturn || byte == kEndOfFile; });
+    const std::uint8_t* stop = to;
+    for (const std::uint8_t special : {kCarriageReturn, kEndOfFile}) {
+      const void* found = std::memchr(from, special, static_cast<std::size_t>(stop - from));
+      if (found != nullptr) stop = static_cast<const std::uint8_t*>(found);
+    }
     stream.position = static_cast<int>(stop - stream.buffer);
     if (stop == to) continue;
     if (*stop == kEndOfFile) return;

@@ -59,22 +59,6 @@ bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
   return Contains(lower, "utf8");
 }
 
-int ColourCount(ColourMode mode) {
-  switch (mode) {
-    case ColourMode::kMonochrome:
-      return 0;
-    case ColourMode::kAnsi8:
-      return 8;
-    case ColourMode::kAnsi16:
-      return 16;
-    case ColourMode::kIndexed256:
-      return 256;
-    case ColourMode::kTrueColour:
-      return 16777216;
-  }
-  return 16;
-}
-
 bool UnderMultiplexer(std::string_view term, const char* tmux, const char* sty) {
   auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
   return set(tmux) || set(sty) || term.rfind("tmux", 0) == 0 || term.rfind("screen", 0) == 0;

@@ -18,9 +18,6 @@ ColourMode ChooseColours(std::string_view term, std::string_view colorterm, int 
 // is set and not empty decides).
 bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
 
-// The number of colours a mode shows, as DisplayInfo counts them.
-int ColourCount(ColourMode mode);
-
 // The queries sent to learn about graphics: the kitty graphics query, the cell size and the text
 // area's size in pixels, and last the device attributes, which every terminal answers, so that
 // its answer marks the end of the answers.

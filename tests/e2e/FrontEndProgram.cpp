@@ -13,7 +13,7 @@
 
 #include "console/Console.h"
 #include "console/FrontEnd.h"
-#include "console/terminal/Probe.h"
+#include "console/terminal/Colours.h"
 #include "console/terminal/TerminalFrontEnd.h"
 #include "runtime/ProgramEnd.h"
 
@@ -37,6 +37,24 @@ console::Picture TestPicture() {
 
 const char* startMode = "";
 
+// The number of colours a mode shows, as the tests read it.
+int ColourCount(console::terminal::ColourMode mode) {
+  using console::terminal::ColourMode;
+  switch (mode) {
+    case ColourMode::kMonochrome:
+      return 0;
+    case ColourMode::kAnsi8:
+      return 8;
+    case ColourMode::kAnsi16:
+      return 16;
+    case ColourMode::kIndexed256:
+      return 256;
+    case ColourMode::kTrueColour:
+      return 16777216;
+  }
+  return 16;
+}
+
 void ShowDisplay() {
   const auto start = std::chrono::steady_clock::now();
   const console::terminal::pictures::DisplayInfo d = console::terminal::DescribeDisplay();
@@ -47,8 +65,8 @@ void ShowDisplay() {
   console::WriteText(
       "kitty=" + std::to_string(d.kittyGraphics) + " sixel=" + std::to_string(d.sixel) +
       " cell=" + std::to_string(d.cellWidthPx) + "x" + std::to_string(d.cellHeightPx) +
-      " colours=" + std::to_string(console::terminal::ColourCount(d.colours)) + " utf8=" +
-      std::to_string(d.utf8) + " size=" + std::to_string(d.columns) + "x" + std::to_string(d.rows));
+      " colours=" + std::to_string(ColourCount(d.colours)) + " utf8=" + std::to_string(d.utf8) +
+      " size=" + std::to_string(d.columns) + "x" + std::to_string(d.rows));
   console::GotoXY(1, 3);
   console::WriteText("ms=" + std::to_string(ms) + " ");
 }

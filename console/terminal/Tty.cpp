@@ -84,8 +84,11 @@ bool WaitForForeground() {
   return true;
 }
 
-// How long the bytes that give the terminal back may wait for a terminal that does not read.
-constexpr int kGiveBackWriteMs = 500;
+// How long the bytes that give the terminal back may wait for the terminal to take them: long
+// enough for a slow connection still drawing the last frame, short once a write has found that
+// the terminal does not read at all.
+constexpr int kGiveBackWriteMs = 3000;
+constexpr int kGiveBackStuckMs = 500;
 // How often a write waiting for such a terminal looks for a break whose wake it has seen.
 constexpr int kStuckLookMs = 100;
 
@@ -192,7 +195,8 @@ void GiveBack() {
   if (State() != TerminalState::kTaken) return;
   SetGiveBackBytes();
   // Bounded: an end never waits long for a terminal that does not read.
-  if (!WriteAll(std::string_view(giveBackBytes, giveBackLength), NowMs() + kGiveBackWriteMs)) {
+  const int wait = stuck ? kGiveBackStuckMs : kGiveBackWriteMs;
+  if (!WriteAll(std::string_view(giveBackBytes, giveBackLength), NowMs() + wait)) {
     SetState(TerminalState::kLost);
   }
   // Waiting for the output to drain would wait for such a terminal too.

@@ -3,7 +3,6 @@
 // index of that pixel (0 is the background). Its size is the graphics mode's; the largest mode
 // any driver offers fits.
 #include <cstdint>
-#include <span>
 
 #include "console/FrontEnd.h"
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "console/Console.h"
 #include "console/ScreenMemory.h"
 #include "console/terminal/Notice.h"
 #include "console/terminal/ShortScreen.h"

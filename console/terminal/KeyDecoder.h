@@ -15,7 +15,6 @@
 // string follows it in the same burst. The sequences themselves are in KeyTables.h, the CSI and
 // SS3 parsing in ControlSequences.h.
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -6,7 +6,6 @@
 //
 //   screenshots FONT.psf.gz OUTPUT-DIRECTORY
 #include <stdlib.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>

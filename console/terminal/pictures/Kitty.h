@@ -2,7 +2,6 @@
 // The kitty graphics protocol: the picture as 24-bit RGB, zlib-compressed, sent in base64
 // chunks and placed at the top-left corner.
 #include <string>
-#include <vector>
 
 #include "console/FrontEnd.h"
 #include "console/terminal/pictures/DisplayInfo.h"

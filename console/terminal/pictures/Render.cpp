@@ -1,6 +1,5 @@
 #include "console/terminal/pictures/Render.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "console/terminal/Colours.h"

@@ -1,0 +1,59 @@
+// A hang-up or a shutdown keeps the sheet's changes not saved in QEL<Mon>.DAT.save: every way
+// the sheet changes counts, a save clears it, and the month file itself is never written.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/Console.h"
+#include "console/Keys.h"
+#include "dataentry/Program.h"
+#include "monthsheet/MonthSheet.h"
+#include "runtime/ProgramEnd.h"
+#include "tests/dataentry/Harness.h"
+
+namespace {
+
+namespace keys = console::keys;
+using qeltest::Ext;
+
+struct Case {
+  const char* name;
+  std::string keys;  // in the editor, after Enter has chosen January
+  bool copy;
+};
+
+class HangUpCopy : public qeltest::DataentryTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(HangUpCopy, IsWrittenOnlyForChangesNotSaved) {
+  const Case& c = GetParam();
+  dir->Write("QELJan.DAT", qeltest::MonthFile(qeltest::FullEntry("OLD NOTE")));
+  h->Keys("\r" + c.keys);
+  // Once every key has been taken and the program waits again, the terminal hangs up.
+  h->OnShow([this] {
+    if (h->KeysLeft() == 0) console::RequestHangUp();
+  });
+  const runtime::Outcome outcome = runtime::Run(dataentry::Program);
+  EXPECT_EQ(outcome.exitCode, 255);
+  EXPECT_EQ(dir->Exists("QELJan.DAT.save"), c.copy);
+  if (c.copy) {
+    std::string sheet;
+    for (int n = 1; n <= 12; ++n) sheet += std::string(monthsheet::Entries[n].View()) + "\r\n";
+    EXPECT_EQ(dir->Read("QELJan.DAT.save"), sheet);
+    EXPECT_EQ(dir->Read("QELJan.DAT"), qeltest::MonthFile(qeltest::FullEntry("OLD NOTE")))
+        << "the month file itself is not written";
+  }
+}
+
+const std::string kF2 = Ext(keys::kF2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HangUpCopy,
+    ::testing::Values(Case{"NothingChanged", "", false}, Case{"ACharacterTyped", "x", true},
+                      Case{"ABackspace", "\b", true}, Case{"ALineCleared", Ext(keys::kF10), true},
+                      Case{"TwoLinesSwapped", Ext(keys::kF3) + "1\r12\r", true},
+                      Case{"RedoFromStart", kF2 + Ext(keys::kDown) + "\r", true},
+                      Case{"TypedThenSaved", "x" + kF2 + "\r", false},
+                      Case{"OnlyCursorKeys", Ext(keys::kUp) + Ext(keys::kHome), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -2,6 +2,7 @@
 // the sheet changes counts, a save clears it, and the month file itself is never written.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "console/Console.h"
@@ -21,6 +22,10 @@ struct Case {
   std::string keys;  // in the editor, after Enter has chosen January
   bool copy;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class HangUpCopy : public qeltest::DataentryTest, public ::testing::WithParamInterface<Case> {};
 

@@ -245,6 +245,10 @@ struct HangUp {
   bool copy;
 };
 
+void PrintTo(const HangUp& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class HangUps : public ::testing::TestWithParam<HangUp> {};
 
 // True when some row of the screen holds `text`.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "tests/support/Pty.h"
@@ -51,6 +52,10 @@ struct EndingSignal {
   int signal;
 };
 
+void PrintTo(const EndingSignal& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class StalledTerminal : public ::testing::TestWithParam<EndingSignal> {};
 
 TEST_P(StalledTerminal, AnEndingSignalEndsTheProgramAtOnce) {
@@ -86,6 +91,10 @@ struct WayOutOfALoad {
   std::string keys;
   int signal;
 };
+
+void PrintTo(const WayOutOfALoad& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LongLoad : public ::testing::TestWithParam<WayOutOfALoad> {};
 

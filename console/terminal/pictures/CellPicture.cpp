@@ -45,18 +45,10 @@ void Position(std::string& out, int row, int column) {
   out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-// The reduced picture's pixel: the colour most pixels of its n x n block have, the background
-// only where the whole block is background, so that one-pixel strokes survive.
+// The reduced picture's pixel: the ink of its n x n block of the drawn part.
 std::uint8_t ReducedPixel(const IndexedImage& image, const Crop& crop, int n, int i, int j) {
-  int count[16] = {};
-  for (int y = crop.top + j * n; y < std::min(crop.top + (j + 1) * n, crop.top + crop.height); ++y)
-    for (int x = crop.left + i * n; x < std::min(crop.left + (i + 1) * n, crop.left + crop.width);
-         ++x)
-      ++count[image.At(x, y) & 15];
-  int best = 0;
-  for (int k = 1; k < 16; ++k)
-    if (count[k] > 0 && (best == 0 || count[k] > count[best])) best = k;
-  return static_cast<std::uint8_t>(best);
+  return InkOf(image, crop.left + i * n, std::min(crop.left + (i + 1) * n, crop.left + crop.width),
+               crop.top + j * n, std::min(crop.top + (j + 1) * n, crop.top + crop.height));
 }
 
 std::string Blocks(const IndexedImage& image, const Palette& colours, const DisplayInfo& display,
@@ -184,18 +176,6 @@ TextPlace TextsExtent(const std::vector<PictureText>& texts) {
         std::max(extent.column, places[k].column + static_cast<int>(texts[k].text.size()) - 1);
   }
   return extent;
-}
-
-Crop DrawnPart(const IndexedImage& image) {
-  int left = image.width, right = -1, top = image.height, bottom = -1;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (image.At(x, y) != 0) {
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
-      }
-  if (right < 0) return {};
-  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 int Reduction(const Crop& crop, const DisplayInfo& display, int perCellX, int perCellY) {

@@ -8,17 +8,12 @@
 
 #include "console/FrontEnd.h"
 #include "console/terminal/pictures/DisplayInfo.h"
+#include "console/terminal/pictures/Fit.h"
 
 namespace console::terminal::pictures {
 
 // Reduced capitals shorter than this many sub-cell pixels cannot be read.
 inline constexpr int kLegibleCapitals = 7;
-
-struct Crop {
-  int left = 0, top = 0, width = 0, height = 0;  // empty when nothing was drawn
-};
-// The smallest rectangle holding every pixel that is not the background.
-Crop DrawnPart(const IndexedImage& image);
 
 // The whole-number reduction of the drawn part for a cell grid of `perCellX` x `perCellY`
 // sub-cell pixels; 0 when it does not fit at any reduction.

@@ -16,31 +16,29 @@ Size FitInto(int pictureWidth, int pictureHeight, int width, int height) {
   return {std::max(s.width, 1), std::max(s.height, 1)};
 }
 
+Crop DrawnPart(const IndexedImage& image) {
+  int left = image.width, right = -1, top = image.height, bottom = -1;
+  auto ink = [](std::uint8_t index) { return index != 0; };
+  for (int y = 0; y < image.height; ++y) {
+    const auto row = image.pixels.subspan(static_cast<std::size_t>(y) * image.width,
+                                          static_cast<std::size_t>(image.width));
+    const auto first = std::find_if(row.begin(), row.end(), ink);
+    if (first == row.end()) continue;
+    const auto last = std::find_if(row.rbegin(), row.rend(), ink);
+    left = std::min(left, static_cast<int>(first - row.begin()));
+    right = std::max(right, static_cast<int>(row.rend() - last) - 1);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
 Size ShownPart(const IndexedImage& image) {
-  int right = 0, bottom = 0;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (image.At(x, y) != 0) {
-        right = std::max(right, x + 1);
-        bottom = y + 1;
-      }
-  return {std::max(right, 1), std::max(bottom, 1)};
+  const Crop drawn = DrawnPart(image);
+  if (drawn.width == 0) return {1, 1};
+  return {drawn.left + drawn.width, drawn.top + drawn.height};
 }
-
-namespace {
-
-// The colour most of the ink in the source rectangle [x0, x1) x [y0, y1) has; 0 without ink.
-std::uint8_t InkOf(const IndexedImage& image, int x0, int x1, int y0, int y1) {
-  int count[16] = {};
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) ++count[image.At(x, y) & 15];
-  int best = 0;
-  for (int k = 1; k < 16; ++k)
-    if (count[k] > 0 && (best == 0 || count[k] > count[best])) best = k;
-  return static_cast<std::uint8_t>(best);
-}
-
-}  // namespace
 
 IndexedImage FitToWindow(const IndexedImage& image, int width, int height,
                          std::vector<std::uint8_t>& storage, int& scale) {

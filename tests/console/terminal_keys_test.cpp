@@ -234,6 +234,7 @@ const Case kCases[] = {
     {"kitty Esc", "\x1b[27u", K({keys::kEsc})},
     {"kitty Alt+D", "\x1b[100;3u", X(keys::kAltD)},
     {"kitty Ctrl+C", "\x1b[99;5u", "<BRK>"},
+    {"kitty Ctrl+C with Num Lock on", "\x1b[99;133u", "<BRK>"},
     {"kitty Ctrl+A", "\x1b[97;5u", K({keys::kCtrlA})},
     {"kitty plain letter", "\x1b[97u", K({'a'})},
     {"kitty e acute", "\x1b[233u", K({130})},

@@ -172,6 +172,10 @@ const char kKittyC0[] = "kitty docs, keyboard-protocol: Legacy functional keys, 
 const char kKittyProtocol[] =
     "kitty docs, keyboard-protocol: Disambiguate escape codes (alt+key, shift+alt+key and Esc "
     "as CSI u, the key's unshifted code)";
+const char kKitty026F3[] =
+    "kitty 0.26.5 (Debian 12) from its pty; kitty discussion 5813: F3 is CSI R until CSI 13 ~";
+const char kKittyLocks[] =
+    "kitty docs, keyboard-protocol: Modifiers, caps_lock 64 and num_lock 128; kitty 0.26.5 pty";
 const char kPuttyAlt[] = "PuTTY wishlist xterm216-altfn-escape: Alt + b sends ESC and then b";
 const char kVteKeymap[] = "VTE src/keymap.cc (Alt+Esc: GDK_Escape with Alt is ESC ESC)";
 const char kLinuxMeta[] = "setmetamode(1): esc, the console's default, sends Alt as an ESC prefix";
@@ -298,6 +302,20 @@ std::vector<Single> SingleRows() {
        "kitty docs, keyboard-protocol: Functional key definitions, KP_ENTER"},
       {"kitty keyboard protocol", "keypad Up", "\033[57419u", X(keys::kUp),
        "kitty docs, keyboard-protocol: Functional key definitions, KP_UP"},
+      // Debian 12's kitty (0.26.5), its bytes read from its pty: F3 is still CSI R there, and
+      // Caps Lock and Num Lock come as modifiers of the keys that type no text.
+      {"kitty 0.26 keyboard protocol", "F3", "\033[R", X(keys::kF3), kKitty026F3},
+      {"kitty 0.26 keyboard protocol", "Shift+F3", "\033[1;2R", X(keys::kShiftF3), kKitty026F3},
+      {"kitty keyboard protocol with Caps Lock", "Esc", "\033[27;65u", K(keys::kEsc), kKittyLocks},
+      {"kitty keyboard protocol with Caps Lock", "Alt+D", "\033[100;67u", X(keys::kAltD),
+       kKittyLocks},
+      {"kitty keyboard protocol with Caps Lock", "Ctrl+Z", "\033[122;69u", K(keys::kCtrlZ),
+       kKittyLocks},
+      {"kitty keyboard protocol with Caps Lock", "F1", "\033[1;65P", X(keys::kF1), kKittyLocks},
+      {"kitty keyboard protocol with Caps Lock", "F3", "\033[1;65R", X(keys::kF3), kKittyLocks},
+      {"kitty keyboard protocol with Num Lock", "Esc", "\033[27;129u", K(keys::kEsc), kKittyLocks},
+      {"kitty keyboard protocol with Num Lock", "Alt+Esc", "\033[27;131u", X(keys::kAltEsc),
+       kKittyLocks},
       {"PuTTY normal", "Up", "\033[A", X(keys::kUp),
        "PuTTY docs 4.4.4: in normal mode the arrow keys send ESC [A"},
       {"PuTTY normal", "Right", "\033[C", X(keys::kRight), "PuTTY docs 4.4.4"},

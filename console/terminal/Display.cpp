@@ -67,6 +67,12 @@ std::string Display::Update() {
   return bytes;
 }
 
+std::string Display::LastFrame() {
+  std::string bytes = Update();
+  if (shown_ == Shown::kPicture || shown_ == Shown::kNotice) bytes += "\r\n";
+  return bytes;
+}
+
 std::string Display::SetPicture(const Picture* picture) {
   std::string bytes;
   if (picture == nullptr && picture_) {

@@ -34,6 +34,11 @@ class Display {
   // Empty when the terminal is up to date.
   std::string Update();
 
+  // The bytes of the last frame, sent before the terminal is given back: Update's, and after a
+  // picture or the notice, which stay on a terminal without an alternate screen, a line end, so
+  // that what the shell writes next starts on a line of its own under their last text.
+  std::string LastFrame();
+
   // Sets the picture shown in place of the text screen (nullptr: the text screen again), and
   // returns the bytes that take the picture shown so far off the terminal.
   std::string SetPicture(const Picture* picture);

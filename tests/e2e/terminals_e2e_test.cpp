@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "tests/support/Pty.h"
@@ -386,6 +387,49 @@ TEST(NoAlternateScreen, ABreakLeavesTheSheetWithItsCaretCAndTheCursorOnTheNextLi
   EXPECT_EQ(vt.CursorRow(), row + 1);
   EXPECT_EQ(vt.CursorColumn(), 2) << "the first column of the main window";
 }
+
+// A break while the program shows no text screen: setup's question (graphics are not left) or
+// the notice of a terminal too small. What it shows stays, and what the shell writes next starts
+// on a line of its own under it, never after its last text.
+struct KeptScreenCase {
+  const char* name;
+  const std::string* program;
+  int columns, rows;
+  const char* lastText;  // the last text the screen shows
+};
+
+void PrintTo(const KeptScreenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NoAlternateScreenBreak : public ::testing::TestWithParam<KeptScreenCase> {};
+
+TEST_P(NoAlternateScreenBreak, LeavesTheScreenAndTheCursorOnTheLineBelowItsLastText) {
+  const KeptScreenCase& c = GetParam();
+  testsupport::TempDir dir;
+  PtySession s(*c.program, Sized(dir, c.columns, c.rows));
+  int textRow = 0;
+  ASSERT_TRUE(s.WaitFor([&] {
+    for (int row = 1; row <= c.rows; ++row) {
+      if (s.Screen().Row(row).find(c.lastText) != std::string::npos) textRow = row;
+    }
+    return textRow != 0;
+  })) << s.Screen().Row(1);
+  s.WaitQuiet(50);
+  s.Send("\x03");
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  e2e::VtScreen vt(c.columns, c.rows);
+  vt.Feed(WithoutAlternateScreen(s.Output()));
+  EXPECT_NE(vt.Row(textRow).find(c.lastText), std::string::npos) << vt.Row(textRow);
+  EXPECT_EQ(vt.CursorRow(), textRow + 1);
+  EXPECT_EQ(vt.CursorColumn(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, NoAlternateScreenBreak,
+    ::testing::Values(KeptScreenCase{"SetupQuestion", &kSetup, 80, 24, "Select by number..."},
+                      KeptScreenCase{"DataentrySizeNotice", &kDataentry, 70, 20, "Ctrl-C leaves."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A terminal that cannot move its cursor: one clear line and exit code 1, never an escape code.
 struct CursorlessCase {

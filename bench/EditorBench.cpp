@@ -100,12 +100,13 @@ int main(int argc, char** argv) {
   const std::size_t idleBytes = s.Mark() - idleBefore;
 
   // A key after the idle time: how long until the terminal shows it.
-  // Read without waiting, again and again, so that the figure is the program's, not the pump's.
+  // The reader sleeps in poll until the echo comes: spinning on the pseudo-terminal instead
+  // showed 0.4 to 4 ms here for an echo that takes 0.2 ms.
   const auto sent = std::chrono::steady_clock::now();
   s.Send("Z");
   double echoMs = 0;
   for (;;) {
-    s.Pump(0);
+    s.PumpNext(50);
     echoMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
     if (s.Screen().Text(74, 13, 1) == "Z") break;

@@ -115,6 +115,12 @@ void PtySession::Pump(int ms) {
   }
 }
 
+void PtySession::PumpNext(int ms) {
+  pollfd p{master_, POLLIN, 0};
+  poll(&p, 1, ms);
+  Pump(0);
+}
+
 bool PtySession::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   const long long end = NowMs() + timeoutMs;
   for (;;) {

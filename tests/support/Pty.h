@@ -66,6 +66,9 @@ class PtySession {
   void Send(std::string_view bytes);
   // Reads what the program has sent for up to ms milliseconds (0: only what is there).
   void Pump(int ms);
+  // Sleeps until the program sends something (at most ms milliseconds), then reads what is
+  // there. For timing a reply: a reader that spins on Pump(0) slows the reply it times.
+  void PumpNext(int ms);
   // Pumps until the condition holds or timeoutMs passes; true when it held.
   bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
   // Waits until the program has sent nothing for quietMs (within timeoutMs).

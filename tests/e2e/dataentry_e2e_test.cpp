@@ -21,6 +21,7 @@
 #include "dataentry/Program.h"
 #include "runtime/ProgramEnd.h"
 #include "tests/support/Child.h"
+#include "tests/support/MonthFileBytes.h"
 #include "tests/support/Pty.h"
 #include "tests/support/ShownColour.h"
 #include "tests/support/TempDir.h"
@@ -274,8 +275,7 @@ TEST_P(HangUps, KeepTheTypingOnlyWhenItWasNotSaved) {
     s.Signal(way.signal);
   }
   EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
-  std::string sheet = "X" + std::string(69, ' ') + "]\r\n";
-  for (int n = 2; n <= 12; ++n) sheet += std::string(70, ' ') + "]\r\n";
+  const std::string sheet = testsupport::MonthFileWithFirstLine("X");
   if (way.copy) {
     EXPECT_EQ(dir.List(), "QELJan.DAT.save");
     EXPECT_EQ(dir.Read("QELJan.DAT.save"), sheet);

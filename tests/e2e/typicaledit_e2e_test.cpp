@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/terminal/Writer.h"
+#include "tests/support/MonthFileBytes.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
@@ -113,8 +114,7 @@ TEST(TypicalEdit, FromTheMonthToTheSavedFileAndBackInASecondRun) {
         << s.Screen().Row(17);
     ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(41, 17, 6) != " SAVED"; }, 3000));
 
-    std::string expected = "NOTES FOR MARCH, 3." + std::string(70 - 19, ' ') + "]\r\n";
-    for (int n = 2; n <= 12; ++n) expected += std::string(70, ' ') + "]\r\n";
+    const std::string expected = testsupport::MonthFileWithFirstLine("NOTES FOR MARCH, 3.");
     EXPECT_EQ(dir.List(), "QELMar.DAT");
     EXPECT_EQ(dir.Read("QELMar.DAT"), expected);
     EXPECT_EQ(expected.size(), 876u);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/MonthFileBytes.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
@@ -41,8 +42,7 @@ TEST(UnpackedPackage, SavesAMonthFileWhereItRunsAndQuitsWithZero) {
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(41, 17, 6) == " SAVED"; }))
       << s.Screen().Row(17);
 
-  std::string expected = "FROM THE PACKAGE." + std::string(70 - 17, ' ') + "]\r\n";
-  for (int n = 2; n <= 12; ++n) expected += std::string(70, ' ') + "]\r\n";
+  const std::string expected = testsupport::MonthFileWithFirstLine("FROM THE PACKAGE.");
   EXPECT_EQ(dir.List(), "QELFeb.DAT");
   EXPECT_EQ(dir.Read("QELFeb.DAT"), expected);
 

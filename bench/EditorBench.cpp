@@ -46,7 +46,7 @@ long ContextSwitches(pid_t pid) {
 }
 
 // Wake-ups a second of the program over `seconds` in which nothing is typed.
-double IdleWakeups(e2e::PtySession& s, int seconds) {
+double IdleWakeups(testsupport::PtySession& s, int seconds) {
   const long before = ContextSwitches(s.Pid());
   s.Pump(seconds * 1000);
   return static_cast<double>(ContextSwitches(s.Pid()) - before) / seconds;
@@ -62,9 +62,9 @@ int Fail(const char* what) {
 int main(int argc, char** argv) {
   const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 10;
   testsupport::TempDir dir;
-  e2e::PtySession::Options options;
+  testsupport::PtySession::Options options;
   options.workingDirectory = dir.Path();
-  e2e::PtySession s(QEL_DATAENTRY, options);
+  testsupport::PtySession s(QEL_DATAENTRY, options);
   if (!s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; })) return Fail("no selector");
   s.WaitQuiet(100);
   const double gridWakeups = IdleWakeups(s, idleSeconds);
@@ -128,6 +128,6 @@ int main(int argc, char** argv) {
   s.Send("\x1bOQ");
   s.WaitFor([&] { return s.Screen().Text(31, 9, 12) == "FILE MANAGER"; });
   s.Send("\x1b[A\r");
-  const e2e::Exit exit = s.WaitExit();
+  const testsupport::Exit exit = s.WaitExit();
   return exit.code == 0 ? 0 : Fail("dataentry did not end with exit code 0");
 }

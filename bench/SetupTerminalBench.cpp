@@ -15,7 +15,7 @@
 
 namespace {
 
-using e2e::PtySession;
+using testsupport::PtySession;
 using Clock = std::chrono::steady_clock;
 
 double Median(std::vector<double> v) {

@@ -29,7 +29,7 @@
 
 namespace {
 
-using e2e::PtySession;
+using testsupport::PtySession;
 using Clock = std::chrono::steady_clock;
 
 const std::string kRight = "\x1b[C";

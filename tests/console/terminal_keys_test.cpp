@@ -11,7 +11,7 @@
 #include "console/Keys.h"
 #include "console/terminal/KeyDecoder.h"
 #include "console/terminal/KeyTables.h"
-#include "tests/console/RowName.h"
+#include "tests/support/RowName.h"
 
 namespace console::terminal {
 namespace {
@@ -57,7 +57,7 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << qeltest::RowName(c.what);
+  *os << testsupport::RowName(c.what);
 }
 
 class Decode : public ::testing::TestWithParam<Case> {};
@@ -254,7 +254,7 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Decode, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return qeltest::RowName(info.param.what); });
+                         [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 struct Pending {
   const char* what;
@@ -265,7 +265,7 @@ struct Pending {
 };
 
 void PrintTo(const Pending& c, std::ostream* os) {
-  *os << qeltest::RowName(c.what);
+  *os << testsupport::RowName(c.what);
 }
 
 class Unfinished : public ::testing::TestWithParam<Pending> {};
@@ -290,7 +290,7 @@ const Pending kPending[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Unfinished, ::testing::ValuesIn(kPending),
-                         [](const auto& info) { return qeltest::RowName(info.param.what); });
+                         [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 // While the terminal owes an answer to a query, quiet does not decide what starts with Esc: an
 // answer split across reads (Esc, then the rest a little later) is still an answer.
@@ -303,7 +303,7 @@ struct Owed {
 };
 
 void PrintTo(const Owed& c, std::ostream* os) {
-  *os << qeltest::RowName(c.what);
+  *os << testsupport::RowName(c.what);
 }
 
 class AnswerOwed : public ::testing::TestWithParam<Owed> {};
@@ -327,7 +327,7 @@ const Owed kOwed[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AnswerOwed, ::testing::ValuesIn(kOwed),
-                         [](const auto& info) { return qeltest::RowName(info.param.what); });
+                         [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 // Keys arriving one byte at a time, each byte at once after the last: the same keys come out as
 // from the whole input at once, and nothing waits for the Esc timeout but a lone Esc.

@@ -18,7 +18,7 @@
 #include "console/Keys.h"
 #include "console/terminal/KeyDecoder.h"
 #include "console/terminal/TermInfo.h"
-#include "tests/console/RowName.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TempDir.h"
 
 namespace console::terminal {
@@ -391,7 +391,7 @@ TEST_P(TerminalSends, ThePcKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalSends, ::testing::ValuesIn(AllRows()),
-                         [](const auto& info) { return qeltest::RowName(info.param.name); });
+                         [](const auto& info) { return testsupport::RowName(info.param.name); });
 
 // The rows copied from terminfo say what the installed entry says.
 TEST(TerminalSends, TheTerminfoRowsMatchTheInstalledEntries) {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Harness.h"
 #include "console/Keys.h"
 #include "console/headless/Headless.h"
 #include "dataentry/Program.h"
 #include "runtime/ProgramEnd.h"
 #include "runtime/SystemDate.h"
+#include "tests/support/DataentryHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -21,7 +21,7 @@ namespace {
 namespace keys = console::keys;
 
 using console::headless::Headless;
-using qeltest::Ext;
+using testsupport::Ext;
 
 // What the user saw and was left with after one whole run.
 struct Seen {
@@ -37,7 +37,7 @@ struct Seen {
 // the same time.
 Seen RunDataentry(const std::string& before, const std::string& typed, const std::string& after) {
   testsupport::TempDir dir;
-  dir.Write("QELMar.DAT", qeltest::MonthFile(qeltest::FullEntry("MARCH")));
+  dir.Write("QELMar.DAT", testsupport::MonthFile(testsupport::FullEntry("MARCH")));
   Headless& h = console::headless::InstallHeadless();
   Seen seen;
   h.OnShow([&seen] {

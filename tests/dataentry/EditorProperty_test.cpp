@@ -3,7 +3,6 @@
 #include <random>
 #include <string>
 
-#include "Harness.h"
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/EntryEditor.h"
@@ -11,6 +10,7 @@
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 #include "runtime/Arena.h"
+#include "tests/support/DataentryHarness.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace keys = console::keys;
 using console::headless::CharAt;
 using console::headless::CursorColumn;
 using console::headless::CursorRow;
-using qeltest::Ext;
+using testsupport::Ext;
 
 // What the test expects of the entries: their lengths, and position 71 of the full ones.
 struct Model {
@@ -37,7 +37,8 @@ struct Model {
 
 enum class Action { kNone, kSave, kRedo, kQuit, kSwap };
 
-class EditorProperty : public qeltest::DataentryTest, public ::testing::WithParamInterface<int> {
+class EditorProperty : public testsupport::DataentryTest,
+                       public ::testing::WithParamInterface<int> {
  protected:
   std::mt19937 random{static_cast<std::mt19937::result_type>(GetParam())};
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
@@ -95,13 +96,13 @@ TEST_P(EditorProperty, RandomKeysKeepTheSheetsInvariants) {
   const std::string lines[12] = {"short",
                                  std::string("bell\x07 back\x08 feed\x0a tab\x09"),
                                  "",
-                                 qeltest::FullEntry("full line"),
+                                 testsupport::FullEntry("full line"),
                                  std::string(71, 'x'),
                                  "lower case letters",
-                                 qeltest::FullEntry("another"),
+                                 testsupport::FullEntry("another"),
                                  "a",
                                  std::string(70, 'y'),
-                                 qeltest::FullEntry(""),
+                                 testsupport::FullEntry(""),
                                  "sixty-nine" + std::string(59, '.'),
                                  "last"};
   for (const std::string& line : lines) file += line + "\r\n";

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "Harness.h"
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
+#include "tests/support/DataentryHarness.h"
 
 namespace {
 
@@ -16,12 +16,12 @@ namespace keys = console::keys;
 
 using console::headless::CursorColumn;
 using console::headless::CursorRow;
-using qeltest::Ext;
-using qeltest::FullEntry;
-using qeltest::WindowAttr;
-using qeltest::WindowText;
+using testsupport::Ext;
+using testsupport::FullEntry;
+using testsupport::WindowAttr;
+using testsupport::WindowText;
 
-class Editor : public qeltest::DataentryTest {
+class Editor : public testsupport::DataentryTest {
  protected:
   // The sheet of January (from `file` when given), the editor started, then one pass for each
   // byte of `keys` and one more, so every key has been acted on.
@@ -74,7 +74,7 @@ const std::string kUp = Ext(keys::kUp), kDown = Ext(keys::kDown), kLeft = Ext(ke
 const std::string kHome = Ext(keys::kHome), kEnd = Ext(keys::kEnd), kPgUp = Ext(keys::kPgUp),
                   kPgDn = Ext(keys::kPgDn);
 const std::string kF10 = Ext(keys::kF10);
-const std::string kFull = qeltest::MonthFile(FullEntry("LINE"));
+const std::string kFull = testsupport::MonthFile(FullEntry("LINE"));
 
 std::string At(int column, const std::string& text) {
   std::string entry = kBlank;

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "Harness.h"
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/EntryEditor.h"
@@ -11,6 +10,7 @@
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 #include "runtime/ProgramEnd.h"
+#include "tests/support/DataentryHarness.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ using console::headless::CursorRow;
 using console::headless::Dump;
 using console::headless::ScriptExhausted;
 using console::headless::TextAt;
-using qeltest::Ext;
-using qeltest::FullEntry;
+using testsupport::Ext;
+using testsupport::FullEntry;
 
 const std::string kF2 = Ext(keys::kF2), kUp = Ext(keys::kUp), kDown = Ext(keys::kDown);
 const char* const kOptions[4] = {"", "Save Entries", "Redo from Start", "Quit QEL Data"};
 
-class FileManager : public qeltest::DataentryTest {
+class FileManager : public testsupport::DataentryTest {
  protected:
   // The sheet of January, the editor started, and `keys` acted on.
   void Edit(const std::string& keys) {
@@ -205,7 +205,7 @@ TEST_F(FileManager, SaveWritesTheFileAndShowsTheNoteForOneSecond) {
 }
 
 TEST_F(FileManager, RedoBlanksTheSheetAndPutsTheCursorOnLine2) {
-  dir->Write("QELJan.DAT", qeltest::MonthFile(FullEntry("KEPT")));
+  dir->Write("QELJan.DAT", testsupport::MonthFile(FullEntry("KEPT")));
   Edit(Ext(keys::kPgUp) + Ext(keys::kRight) + Ext(keys::kRight) +
        "abc");  // PgUp, then typing from column 6
   More(kF2 + kDown + "\r");
@@ -213,13 +213,13 @@ TEST_F(FileManager, RedoBlanksTheSheetAndPutsTheCursorOnLine2) {
     EXPECT_EQ(monthsheet::Entries[n], monthsheet::BlankEntry);
     char number[3];
     std::snprintf(number, sizeof number, "%2d", n);
-    EXPECT_EQ(qeltest::WindowText(1, n + 10, 74), std::string(number) + "[" + FullEntry(""));
+    EXPECT_EQ(testsupport::WindowText(1, n + 10, 74), std::string(number) + "[" + FullEntry(""));
   }
   EXPECT_EQ(dataentry::CursorX, 9);
   EXPECT_EQ(dataentry::CursorY, 12);
   EXPECT_EQ(CursorColumn(), 10);
   EXPECT_EQ(CursorRow(), 14);
-  EXPECT_EQ(dir->Read("QELJan.DAT"), qeltest::MonthFile(FullEntry("KEPT")));
+  EXPECT_EQ(dir->Read("QELJan.DAT"), testsupport::MonthFile(FullEntry("KEPT")));
   EXPECT_TRUE(monthsheet::FileLoaded);
 }
 

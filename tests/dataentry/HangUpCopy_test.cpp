@@ -10,12 +10,12 @@
 #include "dataentry/Program.h"
 #include "monthsheet/MonthSheet.h"
 #include "runtime/ProgramEnd.h"
-#include "tests/dataentry/Harness.h"
+#include "tests/support/DataentryHarness.h"
 
 namespace {
 
 namespace keys = console::keys;
-using qeltest::Ext;
+using testsupport::Ext;
 
 struct Case {
   const char* name;
@@ -27,11 +27,11 @@ void PrintTo(const Case& c, std::ostream* out) {
   *out << c.name;
 }
 
-class HangUpCopy : public qeltest::DataentryTest, public ::testing::WithParamInterface<Case> {};
+class HangUpCopy : public testsupport::DataentryTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(HangUpCopy, IsWrittenOnlyForChangesNotSaved) {
   const Case& c = GetParam();
-  dir->Write("QELJan.DAT", qeltest::MonthFile(qeltest::FullEntry("OLD NOTE")));
+  dir->Write("QELJan.DAT", testsupport::MonthFile(testsupport::FullEntry("OLD NOTE")));
   h->Keys("\r" + c.keys);
   // Once every key has been taken and the program waits again, the terminal hangs up.
   h->OnShow([this] {
@@ -44,7 +44,7 @@ TEST_P(HangUpCopy, IsWrittenOnlyForChangesNotSaved) {
     std::string sheet;
     for (int n = 1; n <= 12; ++n) sheet += std::string(monthsheet::Entries[n].View()) + "\r\n";
     EXPECT_EQ(dir->Read("QELJan.DAT.save"), sheet);
-    EXPECT_EQ(dir->Read("QELJan.DAT"), qeltest::MonthFile(qeltest::FullEntry("OLD NOTE")))
+    EXPECT_EQ(dir->Read("QELJan.DAT"), testsupport::MonthFile(testsupport::FullEntry("OLD NOTE")))
         << "the month file itself is not written";
   }
 }

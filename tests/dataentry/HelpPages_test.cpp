@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "Harness.h"
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/EntryEditor.h"
 #include "dataentry/Variables.h"
 #include "popup/WindowStack.h"
+#include "tests/support/DataentryHarness.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -17,9 +17,9 @@ namespace keys = console::keys;
 
 using console::headless::Dump;
 using console::headless::ScriptExhausted;
-using qeltest::Ext;
+using testsupport::Ext;
 
-class EditorHelpPage : public qeltest::DataentryTest {
+class EditorHelpPage : public testsupport::DataentryTest {
  protected:
   void Edit(const std::string& keys) {
     h->Keys(keys);

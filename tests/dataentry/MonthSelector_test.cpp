@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "Harness.h"
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/Program.h"
 #include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 #include "runtime/ProgramEnd.h"
+#include "tests/support/DataentryHarness.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -21,9 +21,9 @@ using console::headless::CursorColumn;
 using console::headless::CursorRow;
 using console::headless::Dump;
 using console::headless::ScriptExhausted;
-using qeltest::Ext;
-using qeltest::WindowAttr;
-using qeltest::WindowText;
+using testsupport::Ext;
+using testsupport::WindowAttr;
+using testsupport::WindowText;
 
 constexpr const char* kMonths[4][5] = {{"", "", "", "", ""},
                                        {"", "Jan", "Feb", "Mar", "Apr"},
@@ -54,7 +54,7 @@ void PrintTo(const SelectorCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class SelectorKeys : public qeltest::DataentryTest,
+class SelectorKeys : public testsupport::DataentryTest,
                      public ::testing::WithParamInterface<SelectorCase> {};
 
 TEST_P(SelectorKeys, LeaveTheHighlightOnTheirCell) {
@@ -106,17 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
                      2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class MonthSelector : public qeltest::DataentryTest {};
+class MonthSelector : public testsupport::DataentryTest {};
 
 TEST_F(MonthSelector, EnterReadsTheChosenMonthsFile) {
-  dir->Write("QELMar.DAT", qeltest::MonthFile(qeltest::FullEntry("MARCH")));
-  dir->Write("QELJan.DAT", qeltest::MonthFile(qeltest::FullEntry("JANUARY")));
+  dir->Write("QELMar.DAT", testsupport::MonthFile(testsupport::FullEntry("MARCH")));
+  dir->Write("QELJan.DAT", testsupport::MonthFile(testsupport::FullEntry("JANUARY")));
   StartMainScreen();
   h->Keys("MM\r");
   dataentry::SelectMonth();
   EXPECT_EQ(monthsheet::MonthFileName.View(), "QELMar.DAT");
   EXPECT_TRUE(monthsheet::FileLoaded);
-  EXPECT_EQ(monthsheet::Entries[12].View(), qeltest::FullEntry("MARCH"));
+  EXPECT_EQ(monthsheet::Entries[12].View(), testsupport::FullEntry("MARCH"));
 }
 
 TEST_F(MonthSelector, EnterWithoutAFileLeavesTheSheetBlank) {
@@ -130,7 +130,7 @@ TEST_F(MonthSelector, EnterWithoutAFileLeavesTheSheetBlank) {
 }
 
 TEST_F(MonthSelector, EscEndsTheProgramWithNoFileTouched) {
-  const std::string jan = qeltest::MonthFile("kept as it is");
+  const std::string jan = testsupport::MonthFile("kept as it is");
   dir->Write("QELJan.DAT", jan);
   h->Keys("MP\x1b");
   runtime::Outcome outcome = runtime::Run(dataentry::Program);

@@ -3,19 +3,19 @@
 
 #include <string>
 
-#include "Harness.h"
 #include "console/Console.h"
 #include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
+#include "tests/support/DataentryHarness.h"
 
 namespace {
 
 using console::headless::AttrAt;
 using console::headless::TextAt;
-using qeltest::WindowAttr;
-using qeltest::WindowText;
+using testsupport::WindowAttr;
+using testsupport::WindowText;
 
-class SheetDisplay : public qeltest::DataentryTest {};
+class SheetDisplay : public testsupport::DataentryTest {};
 
 TEST_F(SheetDisplay, ABlankSheet) {
   dataentry::QuitRequested = true;
@@ -25,7 +25,7 @@ TEST_F(SheetDisplay, ABlankSheet) {
   for (int n = 1; n <= 12; ++n) {
     char number[3];
     std::snprintf(number, sizeof number, "%2d", n);
-    EXPECT_EQ(WindowText(1, n + 10, 74), std::string(number) + "[" + qeltest::FullEntry(""));
+    EXPECT_EQ(WindowText(1, n + 10, 74), std::string(number) + "[" + testsupport::FullEntry(""));
     for (int x = 1; x <= 74; ++x) ASSERT_EQ(WindowAttr(x, n + 10), 0x1F) << x << "," << n;
   }
   EXPECT_FALSE(dataentry::QuitRequested);

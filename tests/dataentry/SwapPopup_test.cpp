@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "Harness.h"
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "console/LineInput.h"
@@ -14,6 +13,7 @@
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 #include "runtime/ProgramEnd.h"
+#include "tests/support/DataentryHarness.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ using console::headless::CursorRow;
 using console::headless::Dump;
 using console::headless::ScriptExhausted;
 using console::headless::TextAt;
-using qeltest::Ext;
-using qeltest::FullEntry;
+using testsupport::Ext;
+using testsupport::FullEntry;
 
 // The swap pop-up's text area: screen columns 21..51, rows 7..17; position (x, y) is screen
 // (x + 20, y + 6).
@@ -52,7 +52,8 @@ void PrintTo(const AnswerCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class Answers : public qeltest::DataentryTest, public ::testing::WithParamInterface<AnswerCase> {};
+class Answers : public testsupport::DataentryTest,
+                public ::testing::WithParamInterface<AnswerCase> {};
 
 // One reading from (14, 7): the number it gives and where the cursor is left.
 TEST_P(Answers, ReadAsANumber) {
@@ -123,7 +124,7 @@ void PrintTo(const LineCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class LineEditing : public qeltest::DataentryTest,
+class LineEditing : public testsupport::DataentryTest,
                     public ::testing::WithParamInterface<LineCase> {};
 
 // ReadLine's editing keys: what the line holds and what shows at the cursor.
@@ -169,14 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-class Swap : public qeltest::DataentryTest {
+class Swap : public testsupport::DataentryTest {
  protected:
   void Edit(const std::string& keys) {
     h->Keys(keys);
     for (std::size_t i = 0; i <= keys.size(); ++i) dataentry::EditPass();
     EXPECT_EQ(h->KeysLeft(), 0u);
   }
-  std::string Row(int line) { return qeltest::WindowText(4, line + 10, 71); }
+  std::string Row(int line) { return testsupport::WindowText(4, line + 10, 71); }
 };
 
 const std::string kF3 = Ext(keys::kF3);

@@ -33,8 +33,8 @@ namespace keys = console::keys;
 using console::kColumns;
 using console::kRows;
 using console::terminal::ColourMode;
-using e2e::Exit;
-using e2e::PtySession;
+using testsupport::Exit;
+using testsupport::PtySession;
 
 const std::string kProgram = QEL_DATAENTRY;
 
@@ -87,8 +87,8 @@ struct Mode {
   ColourMode colours;
 };
 
-void ExpectScreen(const e2e::VtScreen& vt, const Expected& e, ColourMode colours, int originColumn,
-                  int originRow) {
+void ExpectScreen(const testsupport::VtScreen& vt, const Expected& e, ColourMode colours,
+                  int originColumn, int originRow) {
   int wrong = 0;
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
@@ -102,8 +102,8 @@ void ExpectScreen(const e2e::VtScreen& vt, const Expected& e, ColourMode colours
         ok = ok && cell.reverse == reverse && cell.bold == bool(attr & 8) &&
              cell.underline == (!reverse && (attr & 7) == 1);
       } else {
-        ok = ok && cell.fg == e2e::ShownColour(vt, attr & 15, colours) &&
-             cell.bg == e2e::ShownColour(vt, (attr >> 4) & 7, colours);
+        ok = ok && cell.fg == testsupport::ShownColour(vt, attr & 15, colours) &&
+             cell.bg == testsupport::ShownColour(vt, (attr >> 4) & 7, colours);
       }
       if (!ok && ++wrong <= 5) {
         ADD_FAILURE() << "cell " << column << "," << row << ": expected byte " << int(ch)

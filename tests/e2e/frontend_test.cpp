@@ -15,9 +15,9 @@
 
 namespace {
 
-using e2e::Exit;
-using e2e::PtySession;
-using e2e::RowHas;
+using testsupport::Exit;
+using testsupport::PtySession;
+using testsupport::RowHas;
 
 const std::string kProgram = QEL_FRONTEND_PROGRAM;
 
@@ -29,7 +29,7 @@ bool PictureShown(PtySession& s, int columns, int rows, int shows) {
   for (std::size_t at = s.Output().find(start); at != std::string::npos;
        at = s.Output().find(start, at + 1))
     ++count;
-  const e2e::VtCell corner = s.Screen().Cell(columns, rows);
+  const testsupport::VtCell corner = s.Screen().Cell(columns, rows);
   return count == shows && RowHas(s, 1, "PICTURE") && !corner.bgDefault && corner.bg == 0x0000AA;
 }
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-using e2e::Exit;
-using e2e::PtySession;
-using e2e::RowHas;
+using testsupport::Exit;
+using testsupport::PtySession;
+using testsupport::RowHas;
 
 const std::string kProgram = QEL_FRONTEND_PROGRAM;
 

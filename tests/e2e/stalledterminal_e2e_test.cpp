@@ -17,8 +17,8 @@
 
 namespace {
 
-using e2e::Exit;
-using e2e::PtySession;
+using testsupport::Exit;
+using testsupport::PtySession;
 
 const std::string kProgram = QEL_DATAENTRY;
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-using e2e::Exit;
-using e2e::PtySession;
+using testsupport::Exit;
+using testsupport::PtySession;
 
 const std::string kDataentry = QEL_DATAENTRY;
 const std::string kSetup = QEL_SETUP;
@@ -356,7 +356,7 @@ TEST(NoAlternateScreen, ANormalEndLeavesTheClearedScreenWithTheCursorTopLeft) {
   s.WaitQuiet(50);
   s.Send("\x1b");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
-  e2e::VtScreen vt(80, 25);
+  testsupport::VtScreen vt(80, 25);
   vt.Feed("$ dataentry\r\n");
   vt.Feed(WithoutAlternateScreen(s.Output()));
   for (int row = 1; row <= 25; ++row)
@@ -379,7 +379,7 @@ TEST(NoAlternateScreen, ABreakLeavesTheSheetWithItsCaretCAndTheCursorOnTheNextLi
   const int column = s.Screen().CursorColumn(), row = s.Screen().CursorRow();
   s.Send("\x03");
   EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
-  e2e::VtScreen vt(80, 25);
+  testsupport::VtScreen vt(80, 25);
   vt.Feed(WithoutAlternateScreen(s.Output()));
   EXPECT_EQ(vt.Text(column, row, 2), "^C");
   EXPECT_EQ(vt.Text(2, 13, 8), " 1[NOTES");
@@ -418,7 +418,7 @@ TEST_P(NoAlternateScreenBreak, LeavesTheScreenAndTheCursorOnTheLineBelowItsLastT
   s.WaitQuiet(50);
   s.Send("\x03");
   EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
-  e2e::VtScreen vt(c.columns, c.rows);
+  testsupport::VtScreen vt(c.columns, c.rows);
   vt.Feed(WithoutAlternateScreen(s.Output()));
   EXPECT_NE(vt.Row(textRow).find(c.lastText), std::string::npos) << vt.Row(textRow);
   EXPECT_EQ(vt.CursorRow(), textRow + 1);

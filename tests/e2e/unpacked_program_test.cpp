@@ -12,8 +12,8 @@
 
 namespace {
 
-using e2e::Exit;
-using e2e::PtySession;
+using testsupport::Exit;
+using testsupport::PtySession;
 
 const std::string kRight = "\x1b[C", kUp = "\x1b[A", kF2 = "\x1bOQ";
 

@@ -13,7 +13,7 @@
 namespace console::terminal {
 namespace {
 
-using e2e::VtScreen;
+using testsupport::VtScreen;
 
 struct Terminal {
   const char* name;
@@ -43,8 +43,9 @@ void ExpectShows(const VtScreen& vt, const Frame& f, const Style& style, const s
         ok = cell.ch == glyph && cell.blink == bool(attr & 0x80) && cell.reverse == reverse &&
              cell.underline == (!reverse && (attr & 7) == 1) && cell.bold == bool(attr & 8);
       } else {
-        ok = cell.ch == glyph && cell.fg == e2e::ShownColour(vt, attr & 15, style.colours) &&
-             cell.bg == e2e::ShownColour(vt, (attr >> 4) & 7, style.colours) &&
+        ok = cell.ch == glyph &&
+             cell.fg == testsupport::ShownColour(vt, attr & 15, style.colours) &&
+             cell.bg == testsupport::ShownColour(vt, (attr >> 4) & 7, style.colours) &&
              cell.blink == bool(attr & 0x80) &&
              (style.colours != ColourMode::kAnsi8 || cell.bold == bool(attr & 8));
       }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "monthsheet/MonthSheet.h"
-#include "tests/monthsheet/MonthSupport.h"
+#include "tests/support/MonthRuns.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -18,19 +18,19 @@ class MonthLookup : public ::testing::Test {
  protected:
   void SetUp() override {
     InitSheet();
-    monthtest::ChooseMonth("Mar");
+    testsupport::ChooseMonth("Mar");
   }
   testsupport::TempDir dir;
 };
 
 TEST_F(MonthLookup, AFileInCapitalsIsReadAndSavedUnderItsOwnName) {
   dir.Write("QELMAR.DAT", "FROM A PC\r\n");
-  ASSERT_EQ(monthtest::Load().exitCode, 0);
+  ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
   EXPECT_TRUE(FileLoaded);
   EXPECT_EQ(Entries[1].View(), "FROM A PC");
   EXPECT_EQ(MonthFileName.View(), "QELMar.DAT");
   Entries[2] = "ADDED";
-  ASSERT_EQ(monthtest::Save().exitCode, 0);
+  ASSERT_EQ(testsupport::SaveToEnd().exitCode, 0);
   EXPECT_EQ(dir.List(), "QELMAR.DAT");
   EXPECT_EQ(dir.Read("QELMAR.DAT").substr(0, 18), "FROM A PC\r\nADDED\r\n");
 }
@@ -48,10 +48,10 @@ TEST_F(MonthLookup, SeveralCandidatesGiveTheExactThenTheCapitalsThenTheSmallest)
     testsupport::TempDir inner;
     for (const char* name : c.names) inner.Write(name, std::string(name) + "\r\n");
     InitSheet();
-    ASSERT_EQ(monthtest::Load().exitCode, 0);
+    ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
     EXPECT_EQ(Entries[1].View(), c.chosen);
     Entries[1] = "SAVED";
-    ASSERT_EQ(monthtest::Save().exitCode, 0);
+    ASSERT_EQ(testsupport::SaveToEnd().exitCode, 0);
     for (const char* name : c.names) {
       const std::string bytes = inner.Read(name);
       if (std::string(name) == c.chosen) {
@@ -70,20 +70,20 @@ TEST_F(MonthLookup, SeveralCandidatesGiveTheExactThenTheCapitalsThenTheSmallest)
 
 TEST_F(MonthLookup, TheNameIsLookedUpAgainRightBeforeEachSave) {
   dir.Write("QELMAR.DAT", "FIRST\r\n");
-  ASSERT_EQ(monthtest::Load().exitCode, 0);
+  ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
   ASSERT_EQ(rename("QELMAR.DAT", "qelmar.dat"), 0);  // renamed while the user edits
-  ASSERT_EQ(monthtest::Save().exitCode, 0);
+  ASSERT_EQ(testsupport::SaveToEnd().exitCode, 0);
   EXPECT_EQ(dir.List(), "qelmar.dat");
   ASSERT_EQ(unlink("qelmar.dat"), 0);  // gone altogether: the built name is used
-  ASSERT_EQ(monthtest::Save().exitCode, 0);
+  ASSERT_EQ(testsupport::SaveToEnd().exitCode, 0);
   EXPECT_EQ(dir.List(), "QELMar.DAT");
 }
 
 TEST_F(MonthLookup, NoFileAtLoadButOneInCapitalsAtSave) {
-  ASSERT_EQ(monthtest::Load().exitCode, 0);
+  ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
   EXPECT_FALSE(FileLoaded);
   dir.Write("QELMAR.DAT", "COPIED IN\r\n");
-  ASSERT_EQ(monthtest::Save().exitCode, 0);
+  ASSERT_EQ(testsupport::SaveToEnd().exitCode, 0);
   EXPECT_EQ(dir.List(), "QELMAR.DAT");
   EXPECT_EQ(dir.Read("QELMAR.DAT").size(), 876u);
 }

@@ -11,7 +11,7 @@
 
 #include "monthsheet/MonthSheet.h"
 #include "runtime/FilesFaults.h"
-#include "tests/monthsheet/MonthSupport.h"
+#include "tests/support/MonthRuns.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -53,7 +53,7 @@ class MonthReader : public ::testing::Test {
   void SetUp() override {
     runtime::ClearFaults();
     InitSheet();
-    monthtest::ChooseMonth("Mar");
+    testsupport::ChooseMonth("Mar");
   }
   void TearDown() override { runtime::ClearFaults(); }
   testsupport::TempDir dir;
@@ -99,19 +99,19 @@ TEST_F(MonthReader, ReadsEachFileByTheRules) {
     SCOPED_TRACE(c.what);
     dir.Write("QELMar.DAT", c.bytes);
     InitSheet();
-    monthtest::ChooseMonth("Mar");
-    const runtime::Outcome outcome = monthtest::Load();
+    testsupport::ChooseMonth("Mar");
+    const runtime::Outcome outcome = testsupport::LoadToEnd();
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.report, "");
     EXPECT_TRUE(FileLoaded);
-    EXPECT_EQ(monthtest::SheetText(), c.sheet);
+    EXPECT_EQ(testsupport::SheetText(), c.sheet);
     for (int n = 1; n <= 12; ++n) EXPECT_LE(Entries[n].length, 71);
   }
 }
 
 TEST_F(MonthReader, AFileThatCannotBeOpenedLeavesTheSheetAsItWasSilently) {
   for (int n = 1; n <= 12; ++n) Entries[n] = "kept " + std::to_string(n);
-  const std::string before = monthtest::SheetText();
+  const std::string before = testsupport::SheetText();
   struct Case {
     const char* what;
     void (*make)();
@@ -128,17 +128,17 @@ TEST_F(MonthReader, AFileThatCannotBeOpenedLeavesTheSheetAsItWasSilently) {
     SCOPED_TRACE(c.what);
     testsupport::TempDir inner;
     c.make();
-    const runtime::Outcome outcome = monthtest::Load();
+    const runtime::Outcome outcome = testsupport::LoadToEnd();
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.report, "");
     EXPECT_FALSE(FileLoaded);
-    EXPECT_EQ(monthtest::SheetText(), before);
+    EXPECT_EQ(testsupport::SheetText(), before);
   }
 }
 
 TEST_F(MonthReader, NoFreeFileHandleLeavesTheSheetBlank) {
   dir.Write("QELMar.DAT", "a line\r\n");
-  const runtime::Outcome outcome = monthtest::RunInChild(
+  const runtime::Outcome outcome = testsupport::RunToEndInChild(
       [] {
         int lowestFree = 0;
         while (fcntl(lowestFree, F_GETFD) != -1) ++lowestFree;
@@ -160,7 +160,7 @@ TEST_F(MonthReader, AReadFailureAfterTheOpenIsARunTimeError) {
     SCOPED_TRACE(failingRead);
     dir.Write("QELMar.DAT", failingRead == 1 ? Standard() : std::string(100000, 'x') + Standard());
     runtime::InjectFault(runtime::FileStep::kRead, failingRead, EIO);
-    const runtime::Outcome outcome = monthtest::Load();
+    const runtime::Outcome outcome = testsupport::LoadToEnd();
     EXPECT_EQ(outcome.exitCode, 161);
     EXPECT_EQ(outcome.report.substr(0, 25), "Runtime error 161 at 0031");
     EXPECT_TRUE(FileLoaded);
@@ -174,7 +174,7 @@ TEST_F(MonthReader, AHugeLineWithoutCRIsPassedInLargeBlocks) {
   // never fires.
   dir.Write("QELMar.DAT", std::string(4 << 20, 'x'));
   runtime::InjectFault(runtime::FileStep::kRead, 66, EIO);
-  const runtime::Outcome outcome = monthtest::Load();
+  const runtime::Outcome outcome = testsupport::LoadToEnd();
   EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
   EXPECT_EQ(std::string(Entries[1].View()), std::string(71, 'x'));
   EXPECT_EQ(Entries[2].length, 0);
@@ -183,7 +183,7 @@ TEST_F(MonthReader, AHugeLineWithoutCRIsPassedInLargeBlocks) {
 TEST_F(MonthReader, NothingPastTheTwelfthLineIsRead) {
   dir.Write("QELMar.DAT", Standard() + std::string(1 << 20, 'y'));
   runtime::InjectFault(runtime::FileStep::kRead, 2, EIO);
-  const runtime::Outcome outcome = monthtest::Load();
+  const runtime::Outcome outcome = testsupport::LoadToEnd();
   EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
   EXPECT_TRUE(FileLoaded);
 }
@@ -198,7 +198,7 @@ TEST_F(MonthReader, ABreakActsBetweenTheBlocksOfALongLoad) {
   runtime::OnBreakCheck([] {
     if (++breakChecks == 3) runtime::Halt(255);
   });
-  const runtime::Outcome outcome = monthtest::Load();
+  const runtime::Outcome outcome = testsupport::LoadToEnd();
   runtime::OnBreakCheck(nullptr);
   EXPECT_EQ(outcome.exitCode, 255);
   EXPECT_EQ(breakChecks, 3);

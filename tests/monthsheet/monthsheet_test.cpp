@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/monthsheet/MonthSupport.h"
+#include "tests/support/MonthRuns.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST(MonthSheet, BlankEntryIsSeventyBlanksAndABracket) {
 }
 
 TEST(MonthSheet, InitSheetSetsTheGridAndBlanksEveryEntryAndNothingElse) {
-  monthtest::ChooseMonth("Mar");
+  testsupport::ChooseMonth("Mar");
   FileLoaded = true;
   for (int n = 1; n <= 12; ++n) Entries[n] = "line " + std::to_string(n);
   InitSheet();

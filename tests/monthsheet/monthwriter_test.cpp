@@ -6,7 +6,7 @@
 
 #include "monthsheet/MonthSheet.h"
 #include "runtime/FilesFaults.h"
-#include "tests/monthsheet/MonthSupport.h"
+#include "tests/support/MonthRuns.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -18,10 +18,10 @@ class MonthWriter : public ::testing::Test {
   void SetUp() override {
     runtime::ClearFaults();
     InitSheet();
-    monthtest::ChooseMonth("Mar");
+    testsupport::ChooseMonth("Mar");
   }
   void SaveExpectingSuccess() {
-    const runtime::Outcome outcome = monthtest::Save();
+    const runtime::Outcome outcome = testsupport::SaveToEnd();
     ASSERT_EQ(outcome.exitCode, 0);
     ASSERT_EQ(outcome.report, "");
   }
@@ -67,13 +67,13 @@ TEST_F(MonthWriter, SaveThenLoadGivesTheSameEntriesForRandomSheets) {
       Entries[n] = text;
       total += text.size() + 2;
     }
-    const std::string saved = monthtest::SheetText();
+    const std::string saved = testsupport::SheetText();
     SaveExpectingSuccess();
     ASSERT_EQ(dir.Read("QELMar.DAT").size(), total);
     InitSheet();
-    const runtime::Outcome outcome = monthtest::Load();
+    const runtime::Outcome outcome = testsupport::LoadToEnd();
     ASSERT_EQ(outcome.exitCode, 0);
-    ASSERT_EQ(monthtest::SheetText(), saved) << "sheet " << sheet;
+    ASSERT_EQ(testsupport::SheetText(), saved) << "sheet " << sheet;
   }
   EXPECT_EQ(dir.List(), "QELMar.DAT");
 }
@@ -82,7 +82,7 @@ TEST_F(MonthWriter, AFileOfFifteenLinesIsSavedAsTwelve) {
   std::string bytes;
   for (int n = 1; n <= 15; ++n) bytes += "line " + std::to_string(n) + "\r\n";
   dir.Write("QELMar.DAT", bytes);
-  ASSERT_EQ(monthtest::Load().exitCode, 0);
+  ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
   SaveExpectingSuccess();
   std::string expected;
   for (int n = 1; n <= 12; ++n) expected += "line " + std::to_string(n) + "\r\n";
@@ -91,7 +91,7 @@ TEST_F(MonthWriter, AFileOfFifteenLinesIsSavedAsTwelve) {
 
 TEST_F(MonthWriter, SaveAfterRedoFromStartWritesABlankSheetOverTheOldFile) {
   dir.Write("QELMar.DAT", "old line\r\n");
-  ASSERT_EQ(monthtest::Load().exitCode, 0);
+  ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
   ASSERT_TRUE(FileLoaded);
   InitSheet();
   EXPECT_TRUE(FileLoaded);

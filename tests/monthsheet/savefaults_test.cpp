@@ -15,7 +15,7 @@
 #include "monthsheet/MonthSheet.h"
 #include "runtime/ErrorNumbers.h"
 #include "runtime/FilesFaults.h"
-#include "tests/monthsheet/MonthSupport.h"
+#include "tests/support/MonthRuns.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempDir.h"
 
@@ -31,7 +31,7 @@ class SaveFaults : public ::testing::Test {
   void SetUp() override {
     runtime::ClearFaults();
     InitSheet();
-    monthtest::ChooseMonth("Mar");
+    testsupport::ChooseMonth("Mar");
     Entries[1] = "NEW CONTENT";
   }
   void TearDown() override { runtime::ClearFaults(); }
@@ -85,7 +85,7 @@ TEST_F(SaveFaults, EveryStepFailingWithEachRelevantError) {
         unlink("QELMar.DAT");
       }
       runtime::InjectFault(c.step, 1, c.error);
-      const runtime::Outcome outcome = monthtest::Save();
+      const runtime::Outcome outcome = testsupport::SaveToEnd();
       runtime::ClearFaults();
       if (hadOldFile && c.step == FileStep::kCreate && c.number == 5) {
         // The directory refuses the temporary file: the existing file is rewritten in place.
@@ -106,7 +106,7 @@ TEST_F(SaveFaults, AFailedCloseAfterTheRenameIsReportedWithTheNewFileInPlace) {
     SCOPED_TRACE(error);
     dir.Write("QELMar.DAT", kOldBytes);
     runtime::InjectFault(FileStep::kClose, 1, error);
-    const runtime::Outcome outcome = monthtest::Save();
+    const runtime::Outcome outcome = testsupport::SaveToEnd();
     runtime::ClearFaults();
     EXPECT_EQ(outcome.exitCode, runtime::ErrorNumber(error, runtime::Io::kWrite));
     EXPECT_EQ(outcome.report.substr(0, 25).substr(18), "at 0030");
@@ -125,7 +125,7 @@ TEST_F(SaveFaults, TheOneWriteFailingWithEachRelevantError) {
     SCOPED_TRACE(::testing::Message() << "errno " << c.error);
     dir.Write("QELMar.DAT", kOldBytes);
     runtime::InjectFault(FileStep::kWrite, 1, c.error);
-    ExpectFailedSave(monthtest::Save(), c.number, "QELMar.DAT");
+    ExpectFailedSave(testsupport::SaveToEnd(), c.number, "QELMar.DAT");
     runtime::ClearFaults();
   }
 }
@@ -134,7 +134,7 @@ TEST_F(SaveFaults, TheTwelveLinesGoToTheDiskInOneWrite) {
   // A fault armed for a second write never fires: the save makes one.
   dir.Write("QELMar.DAT", kOldBytes);
   runtime::InjectFault(FileStep::kWrite, 2, EIO);
-  const runtime::Outcome outcome = monthtest::Save();
+  const runtime::Outcome outcome = testsupport::SaveToEnd();
   runtime::ClearFaults();
   EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
   EXPECT_EQ(dir.Read("QELMar.DAT").size(), 11u + 2 + 11 * 73);
@@ -150,10 +150,10 @@ TEST_F(SaveFaults, TheReportNamesWhichCheckFailed) {
   for (FileStep step : steps) {
     dir.Write("QELMar.DAT", kOldBytes);
     runtime::InjectFault(step, 1, EIO);
-    const runtime::Outcome outcome = monthtest::Save();
+    const runtime::Outcome outcome = testsupport::SaveToEnd();
     runtime::ClearFaults();
     ASSERT_EQ(outcome.exitCode, 160);
-    places.push_back(monthtest::PlaceOf(outcome.report));
+    places.push_back(testsupport::PlaceOf(outcome.report));
   }
   EXPECT_NE(places[0], places[1]);
   EXPECT_EQ(places[1], places[2]);
@@ -161,7 +161,7 @@ TEST_F(SaveFaults, TheReportNamesWhichCheckFailed) {
   // The same check gives the same place every time.
   dir.Write("QELMar.DAT", kOldBytes);
   runtime::InjectFault(FileStep::kCreate, 1, EIO);
-  EXPECT_EQ(monthtest::PlaceOf(monthtest::Save().report), places[0]);
+  EXPECT_EQ(testsupport::PlaceOf(testsupport::SaveToEnd().report), places[0]);
 }
 
 TEST_F(SaveFaults, AReadOnlyFileByItsModeBitsIsRefusedEvenForRoot) {
@@ -169,7 +169,7 @@ TEST_F(SaveFaults, AReadOnlyFileByItsModeBitsIsRefusedEvenForRoot) {
     SCOPED_TRACE(mode);
     dir.Write("QELMar.DAT", kOldBytes);
     ASSERT_EQ(chmod("QELMar.DAT", mode), 0);
-    const runtime::Outcome outcome = monthtest::Save();
+    const runtime::Outcome outcome = testsupport::SaveToEnd();
     EXPECT_EQ(outcome.exitCode, 5);
     struct stat info {};
     ASSERT_EQ(stat("QELMar.DAT", &info), 0);
@@ -181,7 +181,7 @@ TEST_F(SaveFaults, AReadOnlyFileByItsModeBitsIsRefusedEvenForRoot) {
 
 TEST_F(SaveFaults, ADirectoryOfTheMonthsNameIsAccessDenied) {
   ASSERT_EQ(mkdir("QELMar.DAT", 0755), 0);
-  ExpectFailedSave(monthtest::Save(), 5, "QELMar.DAT", false);
+  ExpectFailedSave(testsupport::SaveToEnd(), 5, "QELMar.DAT", false);
   struct stat info {};
   ASSERT_EQ(stat("QELMar.DAT", &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
@@ -198,7 +198,7 @@ TEST_F(SaveFaults, AFullDiskIsDiskFull) {
       ASSERT_EQ(link("QELMar.DAT", "other"), 0);
     }
     disk.Fill("filler");
-    const runtime::Outcome outcome = monthtest::Save();
+    const runtime::Outcome outcome = testsupport::SaveToEnd();
     EXPECT_EQ(outcome.exitCode, 101);
     EXPECT_EQ(outcome.report.substr(0, 25), "Runtime error 101 at 0030");
     EXPECT_EQ(dir.Read("disk/QELMar.DAT"), kOldBytes);
@@ -218,7 +218,7 @@ TEST_F(SaveFaults, AReadOnlyFileSystemIsWriteProtected) {
   dir.Write("disk/QELMar.DAT", kOldBytes);
   if (!disk.RemountReadOnly()) GTEST_SKIP() << "cannot make the small tmpfs read-only";
   ASSERT_EQ(chdir((dir.Path() + "/disk").c_str()), 0);
-  const runtime::Outcome outcome = monthtest::Save();
+  const runtime::Outcome outcome = testsupport::SaveToEnd();
   ASSERT_EQ(chdir((dir.Path()).c_str()), 0);
   EXPECT_EQ(outcome.exitCode, 150);
   EXPECT_EQ(dir.Read("disk/QELMar.DAT"), kOldBytes);
@@ -236,7 +236,7 @@ TEST_F(SaveFaults, AFileSizeLimitIsDiskFullNotAKill) {
     SCOPED_TRACE(limit);
     dir.Write("QELMar.DAT", kOldBytes);
     sizeLimit = limit;
-    const runtime::Outcome outcome = monthtest::RunInChild(
+    const runtime::Outcome outcome = testsupport::RunToEndInChild(
         [] {
           const rlimit size{sizeLimit, sizeLimit};
           setrlimit(RLIMIT_FSIZE, &size);
@@ -246,7 +246,7 @@ TEST_F(SaveFaults, AFileSizeLimitIsDiskFullNotAKill) {
   }
   // The whole file fits: the limit is no fault.
   sizeLimit = 816;
-  const runtime::Outcome outcome = monthtest::RunInChild(
+  const runtime::Outcome outcome = testsupport::RunToEndInChild(
       [] {
         const rlimit size{sizeLimit, sizeLimit};
         setrlimit(RLIMIT_FSIZE, &size);
@@ -258,7 +258,7 @@ TEST_F(SaveFaults, AFileSizeLimitIsDiskFullNotAKill) {
 
 TEST_F(SaveFaults, NoFreeFileHandleIsTooManyOpenFiles) {
   dir.Write("QELMar.DAT", kOldBytes);
-  const runtime::Outcome outcome = monthtest::RunInChild(
+  const runtime::Outcome outcome = testsupport::RunToEndInChild(
       [] {
         int lowestFree = 0;
         while (fcntl(lowestFree, F_GETFD) != -1) ++lowestFree;
@@ -280,7 +280,7 @@ void SaveInLockedDirectory(void (*body)(), runtime::Outcome& outcome, bool& skip
     // Root may write any directory: the save runs as an ordinary user in a child.
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     ASSERT_EQ(chdir("locked"), 0);
-    outcome = monthtest::RunInChild(
+    outcome = testsupport::RunToEndInChild(
         [] {
           if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
         },
@@ -337,13 +337,13 @@ TEST_F(SaveFaults, AMonthFileThatIsThereButCouldNotBeReadIsNeverOverwritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dir.Write("QELMar.DAT", kOldBytes);
-    monthtest::ChooseMonth("Mar");
+    testsupport::ChooseMonth("Mar");
     runtime::InjectFault(FileStep::kOpenRead, 1, c.error);
-    EXPECT_EQ(monthtest::Load().exitCode, 0);
+    EXPECT_EQ(testsupport::LoadToEnd().exitCode, 0);
     runtime::ClearFaults();
     EXPECT_FALSE(FileLoaded);
     Entries[1] = "TYPED ON THE BLANK SHEET";
-    const runtime::Outcome outcome = monthtest::Save();
+    const runtime::Outcome outcome = testsupport::SaveToEnd();
     if (c.number == 0) {
       EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
       EXPECT_EQ(dir.Read("QELMar.DAT").substr(0, 26), "TYPED ON THE BLANK SHEET\r\n");
@@ -359,7 +359,7 @@ TEST_F(SaveFaults, AFileWithoutReadPermissionIsKeptFromAnOrdinaryUser) {
   if (geteuid() == 0) {
     ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);  // the ordinary user may make files there
   }
-  const runtime::Outcome outcome = monthtest::RunInChild(
+  const runtime::Outcome outcome = testsupport::RunToEndInChild(
       [] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
       },
@@ -374,9 +374,9 @@ TEST_F(SaveFaults, AFileWithoutReadPermissionIsKeptFromAnOrdinaryUser) {
 }
 
 TEST_F(SaveFaults, ANewMonthIsSavedAsEver) {
-  monthtest::ChooseMonth("Mar");
-  EXPECT_EQ(monthtest::Load().exitCode, 0);
-  EXPECT_EQ(monthtest::Save().exitCode, 0);
+  testsupport::ChooseMonth("Mar");
+  EXPECT_EQ(testsupport::LoadToEnd().exitCode, 0);
+  EXPECT_EQ(testsupport::SaveToEnd().exitCode, 0);
   EXPECT_EQ(dir.Read("QELMar.DAT").substr(0, 13), "NEW CONTENT\r\n");
 }
 

@@ -12,14 +12,14 @@
 #include "runtime/Files.h"
 #include "runtime/FilesFaults.h"
 #include "runtime/ProgramEnd.h"
-#include "tests/runtime/Replacing.h"
+#include "tests/support/Replacing.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using runtime::FileStep;
 
-using replacetest::Replace;
+using testsupport::Replace;
 
 // Twelve lines of one letter, `width` wide, each ended by CR LF.
 std::string Lines(char letter, int width) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "runtime/Files.h"
-#include "tests/runtime/Replacing.h"
+#include "tests/support/Replacing.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 constexpr uid_t kOtherUser = 1234;
 constexpr uid_t kDirectoryOwner = 4321;
 
-using replacetest::Replace;
+using testsupport::Replace;
 
 struct LinkCase {
   const char* name;

@@ -11,14 +11,14 @@
 
 #include "runtime/Files.h"
 #include "runtime/FilesFaults.h"
-#include "tests/runtime/Replacing.h"
+#include "tests/support/Replacing.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using runtime::FileStep;
 
-using replacetest::Replace;
+using testsupport::Replace;
 
 class Temporaries : public ::testing::Test {
  protected:

@@ -25,8 +25,8 @@ namespace {
 namespace pictures = console::terminal::pictures;
 using console::terminal::kPcRgb;
 
-using picturetest::Near;
-using picturetest::RgbImage;
+using testsupport::Near;
+using testsupport::RgbImage;
 
 // setup's question, drawn and handed to the front end: the run stops at the first key with a
 // Ctrl-Break.
@@ -66,7 +66,7 @@ TEST_P(QuestionInPixels, EveryStrokeSurvivesAndTheRestIsBlack) {
   display.colours = console::terminal::ColourMode::kTrueColour;
   const std::string bytes = pictures::RenderPicture(picture, display);
   const RgbImage shown =
-      t.kitty ? picturetest::DecodeKitty(bytes) : picturetest::DecodeSixel(bytes);
+      t.kitty ? testsupport::DecodeKitty(bytes) : testsupport::DecodeSixel(bytes);
   ASSERT_GT(shown.width, 0);
   ASSERT_EQ(shown.rgb.size(), static_cast<std::size_t>(shown.width) * shown.height);
 
@@ -135,11 +135,11 @@ TEST_P(QuestionInPixels, EveryStrokeSurvivesAndTheRestIsBlack) {
   EXPECT_EQ(stray, 0) << "pixels that are not the framebuffer's under them";
 
   // The window around the image: cleared in black before the image is placed.
-  e2e::VtScreen vt(t.columns, t.rows);
+  testsupport::VtScreen vt(t.columns, t.rows);
   vt.Feed(bytes);
   for (int row = 1; row <= t.rows; ++row)
     for (int column = 1; column <= t.columns; ++column) {
-      const e2e::VtCell cell = vt.Cell(column, row);
+      const testsupport::VtCell cell = vt.Cell(column, row);
       ASSERT_FALSE(cell.bgDefault) << "cell " << column << "," << row;
       ASSERT_EQ(cell.bg, kPcRgb[0]) << "cell " << column << "," << row;
     }

@@ -10,9 +10,9 @@
 #include "graphics/Interface.h"
 #include "graphics/Picture.h"
 #include "setup/Program.h"
-#include "tests/setup/SetupRun.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Png.h"
+#include "tests/support/SetupRun.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ TEST_F(Question, TheScreenMatchesTheFixturePixelForPixel) {
   const std::string path = testsupport::FixturePath(kFixture);
   const char* update = std::getenv("QEL_UPDATE_FIXTURES");
   if (update != nullptr && std::string(update) == "1") {
-    ASSERT_TRUE(graphicstest::WritePng(path, image));
+    ASSERT_TRUE(testsupport::WritePng(path, image));
     return;
   }
-  auto fixture = graphicstest::ReadPng(path);
+  auto fixture = testsupport::ReadPng(path);
   ASSERT_TRUE(fixture.has_value()) << "cannot read " << path;
   ASSERT_EQ(fixture->width, 640);
   ASSERT_EQ(fixture->height, 480);

@@ -12,8 +12,8 @@
 
 namespace {
 
-using e2e::Exit;
-using e2e::PtySession;
+using testsupport::Exit;
+using testsupport::PtySession;
 
 const std::string kProgram = QEL_SETUP;
 constexpr char kShellScreen[] = "$ setup";
@@ -69,7 +69,7 @@ TEST(SetupTerminal, Press3AndQelIniHolds3) {
 }
 
 // The yellow and the white pixels of a picture.
-int CountPixels(const picturetest::RgbImage& image, bool white) {
+int CountPixels(const testsupport::RgbImage& image, bool white) {
   int count = 0;
   for (std::uint32_t rgb : image.rgb) {
     const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
@@ -84,7 +84,7 @@ int BlockCells(PtySession& s, std::uint32_t colour) {
   int count = 0;
   for (int row = 1; row <= vt.Rows(); ++row)
     for (int column = 1; column <= vt.Columns(); ++column) {
-      e2e::VtCell cell = vt.Cell(column, row);
+      testsupport::VtCell cell = vt.Cell(column, row);
       bool block = cell.ch == U'\u2580' || cell.ch == U'\u2584' || cell.ch == U'\u2588';
       if ((block && cell.fg == colour) || (cell.ch == U' ' && cell.bg == colour)) ++count;
     }
@@ -113,7 +113,7 @@ void ExpectSixelPicture(PtySession& s) {
   std::size_t start = out.rfind("\x1bP");
   std::size_t end = out.find("\x1b\\", start);
   ASSERT_NE(end, std::string::npos);
-  const picturetest::RgbImage image = picturetest::DecodeSixel(out.substr(start, end + 2 - start));
+  const testsupport::RgbImage image = testsupport::DecodeSixel(out.substr(start, end + 2 - start));
   // The drawn part, about 130 x 133 pixels from the top-left corner, three times its size in
   // whole cells of 10 x 20: it fits the 800 x 460 pixels above the last row, four times would not.
   EXPECT_EQ(image.width, 390);

@@ -19,7 +19,7 @@
 #include "setup/AdapterQuestion.h"
 #include "setup/GraphicsStart.h"
 #include "setup/Program.h"
-#include "tests/setup/SetupRun.h"
+#include "tests/support/SetupRun.h"
 #include "tests/support/SmallDisk.h"
 
 namespace {
@@ -81,7 +81,7 @@ TEST_F(Setup, KeysAndTheQelIniTheyLeave) {
     EXPECT_FALSE(graphics::GraphicsActive()) << c.what;
     EXPECT_TRUE(headless->GivenBack()) << c.what;
     EXPECT_EQ(headless->Picture(), nullptr) << c.what;
-    EXPECT_EQ(setuptest::WrittenRows(), "") << c.what << ": nothing on the text screen";
+    EXPECT_EQ(testsupport::WrittenRows(), "") << c.what << ": nothing on the text screen";
   }
 }
 
@@ -285,7 +285,7 @@ TEST_F(Setup, ARefusedImageIsReportedByName) {
     EXPECT_EQ(outcome.exitCode, 1) << c.report;
     EXPECT_EQ(outcome.report, "") << c.report;
     // A new line first, then the report line, CR LF after it.
-    EXPECT_EQ(setuptest::WrittenRows(),
+    EXPECT_EQ(testsupport::WrittenRows(),
               std::string("2: ") + c.report + std::string(80 - std::strlen(c.report), ' ') + "\n");
     EXPECT_EQ(console::headless::CursorRow(), 3) << c.report;
     EXPECT_EQ(console::headless::CursorColumn(), 1) << c.report;

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-namespace picturetest {
+namespace testsupport {
 
 console::Palette Identity() {
   console::Palette p{};
@@ -130,4 +130,4 @@ bool Near(std::uint32_t a, std::uint32_t b) {
   return true;
 }
 
-}  // namespace picturetest
+}  // namespace testsupport

@@ -8,7 +8,7 @@
 
 #include "console/FrontEnd.h"
 
-namespace picturetest {
+namespace testsupport {
 
 // Each colour index shows in the colour of its own number.
 console::Palette Identity();
@@ -43,4 +43,4 @@ RgbImage DecodeKitty(const std::string& bytes);
 // Sixel colours are percentages: each channel may be off by the rounding.
 bool Near(std::uint32_t a, std::uint32_t b);
 
-}  // namespace picturetest
+}  // namespace testsupport

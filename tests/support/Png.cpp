@@ -7,7 +7,7 @@
 
 #include "console/terminal/Colours.h"
 
-namespace graphicstest {
+namespace testsupport {
 
 bool WritePng(const std::string& path, const graphics::IndexedImage& image, int scale) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -75,4 +75,4 @@ std::optional<PngImage> ReadPng(const std::string& path) {
   return result;
 }
 
-}  // namespace graphicstest
+}  // namespace testsupport

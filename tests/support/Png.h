@@ -8,7 +8,7 @@
 
 #include "graphics/Framebuffer.h"
 
-namespace graphicstest {
+namespace testsupport {
 
 struct PngImage {
   int width = 0;
@@ -22,4 +22,4 @@ struct PngImage {
 bool WritePng(const std::string& path, const graphics::IndexedImage& image, int scale = 1);
 std::optional<PngImage> ReadPng(const std::string& path);
 
-}  // namespace graphicstest
+}  // namespace testsupport

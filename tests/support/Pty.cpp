@@ -15,7 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace e2e {
+namespace testsupport {
 namespace {
 
 long long NowMs() {
@@ -192,4 +192,4 @@ bool RowHas(PtySession& s, int row, std::string_view text) {
   return s.Screen().Row(row).find(text) != std::string::npos;
 }
 
-}  // namespace e2e
+}  // namespace testsupport

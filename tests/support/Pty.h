@@ -5,12 +5,12 @@
 // the exit status. The emulator's answers to the program's queries go back to the program
 // unless the session plays a terminal that never answers.
 //
-//   e2e::PtySession::Options options;
+//   testsupport::PtySession::Options options;
 //   options.workingDirectory = dir;          // where the program finds its files
-//   e2e::PtySession s(QEL_DATAENTRY, options);
+//   testsupport::PtySession s(QEL_DATAENTRY, options);
 //   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(1).find("QEL") != std::string::npos; }));
 //   s.Send("\x1b");                          // Esc
-//   EXPECT_EQ(s.WaitExit(), e2e::Exit{0});   // exit code 0
+//   EXPECT_EQ(s.WaitExit(), testsupport::Exit{0});   // exit code 0
 //
 // Waiting polls the program's output with a real timeout; it returns as soon as the condition
 // holds, so a passing test takes no longer than the program needs.
@@ -26,7 +26,7 @@
 
 #include "tests/support/VtScreen.h"
 
-namespace e2e {
+namespace testsupport {
 
 // How the program ended: by exit with a code, or by a signal.
 struct Exit {
@@ -106,4 +106,4 @@ class PtySession {
 // Whether the row of the session's screen shows the text anywhere in it.
 bool RowHas(PtySession& s, int row, std::string_view text);
 
-}  // namespace e2e
+}  // namespace testsupport

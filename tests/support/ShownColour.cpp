@@ -1,6 +1,6 @@
 #include "tests/support/ShownColour.h"
 
-namespace e2e {
+namespace testsupport {
 
 std::uint32_t ShownColour(const VtScreen& vt, int pc, console::terminal::ColourMode colours) {
   using console::terminal::AnsiColour;
@@ -17,4 +17,4 @@ std::uint32_t ShownColour(const VtScreen& vt, int pc, console::terminal::ColourM
   }
 }
 
-}  // namespace e2e
+}  // namespace testsupport

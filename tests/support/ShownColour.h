@@ -7,8 +7,8 @@
 #include "console/terminal/Colours.h"
 #include "tests/support/VtScreen.h"
 
-namespace e2e {
+namespace testsupport {
 
 std::uint32_t ShownColour(const VtScreen& vt, int pc, console::terminal::ColourMode colours);
 
-}  // namespace e2e
+}  // namespace testsupport

@@ -4,7 +4,7 @@ extern "C" {
 #include <vterm.h>
 }
 
-namespace e2e {
+namespace testsupport {
 namespace {
 
 std::uint32_t Rgb(VTermScreen* screen, VTermColor c) {
@@ -130,4 +130,4 @@ int VtScreen::CursorRow() const {
   return pos.row + 1;
 }
 
-}  // namespace e2e
+}  // namespace testsupport

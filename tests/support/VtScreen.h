@@ -11,7 +11,7 @@ struct VTerm;
 struct VTermScreen;
 struct VTermState;
 
-namespace e2e {
+namespace testsupport {
 
 struct VtCell {
   char32_t ch = U' ';    // the first code point of the cell (U' ' for an empty cell)
@@ -69,4 +69,4 @@ class VtScreen {
 // Appends the UTF-8 form of a code point.
 std::string Utf8(char32_t c);
 
-}  // namespace e2e
+}  // namespace testsupport

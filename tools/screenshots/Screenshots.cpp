@@ -151,7 +151,7 @@ void Write(const std::string& path, int width, int height,
   image.width = width;
   image.height = height;
   image.pixels = pixels;
-  if (!graphicstest::WritePng(path, image)) throw std::runtime_error("cannot write " + path);
+  if (!testsupport::WritePng(path, image)) throw std::runtime_error("cannot write " + path);
   std::printf("%s\n", path.c_str());
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 namespace pictures = console::terminal::pictures;
-using picturetest::Identity;
+using testsupport::Identity;
 
 std::uint32_t Rgb(int colour) {
   return console::terminal::kPcRgb[static_cast<std::size_t>(colour)];
@@ -76,7 +76,7 @@ TEST(CellPicture, TheReductionIsTheSmallestWholeNumberThatFits) {
 
 // The colours of the sub-cells a cell shows, left to right, top to bottom, whichever of the
 // equal ways (a block in the foreground or its complement in the background) draws them.
-std::vector<std::uint32_t> SubCells(const e2e::VtCell& cell, bool sextant) {
+std::vector<std::uint32_t> SubCells(const testsupport::VtCell& cell, bool sextant) {
   int bits = 0;
   char32_t ch = cell.ch;
   if (!sextant) {
@@ -106,7 +106,7 @@ TEST(CellPicture, HalfBlocksInThePicturesColours) {
   Canvas c(4, 2);
   c.Set(0, 0, 14).Set(1, 0, 4).Set(1, 1, 4).Set(2, 1, 15).Set(3, 0, 1).Set(3, 1, 2);
   std::string out = pictures::EncodeCellPicture(c.Image(), Identity(), {}, Display(10, 3));
-  e2e::VtScreen vt(10, 3);
+  testsupport::VtScreen vt(10, 3);
   vt.Feed(out);
   const int want[4][2] = {{14, 0}, {4, 4}, {0, 15}, {1, 2}};
   for (int k = 0; k < 4; ++k) {
@@ -126,7 +126,7 @@ TEST(CellPicture, TheCropGoesToTheTopLeftCorner) {
   Canvas c(100, 100);
   c.Set(60, 41, 12);
   std::string out = pictures::EncodeCellPicture(c.Image(), Identity(), {}, Display(20, 10));
-  e2e::VtScreen vt(20, 10);
+  testsupport::VtScreen vt(20, 10);
   vt.Feed(out);
   EXPECT_EQ(vt.Cell(1, 1).ch, U'\u2580');
   EXPECT_EQ(vt.Cell(1, 1).fg, Rgb(12));
@@ -141,7 +141,7 @@ TEST(CellPicture, SextantsWhereTheTerminalDrawsThem) {
       if (bits & (1 << b)) c.Set(b % 2, b / 2, 10);
     c.Set(2, 0, 12).Set(0, 3, 12);
     std::string out = pictures::EncodeCellPicture(c.Image(), Identity(), {}, Display(2, 2, true));
-    e2e::VtScreen vt(2, 2);
+    testsupport::VtScreen vt(2, 2);
     vt.Feed(out);
     std::vector<std::uint32_t> want;
     for (int b = 0; b < 6; ++b) want.push_back(bits & (1 << b) ? Rgb(10) : Rgb(0));
@@ -193,7 +193,7 @@ TEST(CellPicture, IllegibleBlocksGiveTheTextsAtTheirPlaces) {
   Canvas canvas = QuestionCanvas();
   std::string out =
       pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(), Display(80, 25));
-  e2e::VtScreen vt(80, 25);
+  testsupport::VtScreen vt(80, 25);
   vt.Feed(out);
   // One row a line, the gaps kept; indents as the pixels have them.
   struct Want {
@@ -234,11 +234,11 @@ TEST_P(ColourDepth, TheTitleIsWhiteAndTheRestYellowOnBlack) {
   Canvas canvas = QuestionCanvas();
   std::string out = pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(),
                                                 Display(80, 25, false, d.colours));
-  e2e::VtScreen vt(80, 25);
+  testsupport::VtScreen vt(80, 25);
   vt.Feed(out);
   auto shown = [&](int index, int pc) { return index < 0 ? Rgb(pc) : vt.Palette(index); };
-  const e2e::VtCell title = vt.Cell(11, 1);  // "SETUP"
-  const e2e::VtCell line = vt.Cell(4, 4);    // "1. Hercules Screen"
+  const testsupport::VtCell title = vt.Cell(11, 1);  // "SETUP"
+  const testsupport::VtCell line = vt.Cell(4, 4);    // "1. Hercules Screen"
   EXPECT_EQ(title.fg, shown(d.white, 15));
   EXPECT_EQ(line.fg, shown(d.yellow, 14));
   EXPECT_EQ(title.bg, shown(d.black, 0));

@@ -14,7 +14,7 @@
 namespace {
 
 namespace pictures = console::terminal::pictures;
-using picturetest::Inflate;
+using testsupport::Inflate;
 
 TEST(Compress, RoundTripsThroughZlib) {
   std::mt19937 gen(1);

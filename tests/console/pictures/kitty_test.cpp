@@ -16,11 +16,11 @@
 namespace {
 
 namespace pictures = console::terminal::pictures;
-using picturetest::FromBase64;
-using picturetest::Identity;
-using picturetest::Inflate;
-using picturetest::KittyCommand;
-using picturetest::KittyCommands;
+using testsupport::FromBase64;
+using testsupport::Identity;
+using testsupport::Inflate;
+using testsupport::KittyCommand;
+using testsupport::KittyCommands;
 
 struct Case {
   const char* what;

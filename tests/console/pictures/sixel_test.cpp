@@ -14,15 +14,15 @@
 namespace {
 
 namespace pictures = console::terminal::pictures;
-using picturetest::Identity;
-using Decoded = picturetest::RgbImage;
+using testsupport::Identity;
+using Decoded = testsupport::RgbImage;
 
 Decoded Decode(const std::string& sixel) {
-  return picturetest::DecodeSixel(sixel);
+  return testsupport::DecodeSixel(sixel);
 }
 
 bool Near(std::uint32_t a, int pc) {
-  return picturetest::Near(a, console::terminal::kPcRgb[static_cast<std::size_t>(pc)]);
+  return testsupport::Near(a, console::terminal::kPcRgb[static_cast<std::size_t>(pc)]);
 }
 
 struct Case {

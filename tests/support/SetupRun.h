@@ -6,9 +6,9 @@
 #include "runtime/ProgramEnd.h"
 #include "tests/support/TempDir.h"
 
-namespace setuptest {
+namespace testsupport {
 
 // The rows of the text screen that hold anything but blanks in light grey on black, as text.
 std::string WrittenRows();
 
-}  // namespace setuptest
+}  // namespace testsupport

@@ -5,18 +5,18 @@
 
 #include "runtime/ProgramEnd.h"
 
-namespace monthtest {
+namespace testsupport {
 
 // Sets SelectedMonth to the three letters and builds the month file's name.
 void ChooseMonth(const char* month);
 
 // LoadMonthFile or SaveMonthFile run to the program's end, in this process.
-runtime::Outcome Load();
-runtime::Outcome Save();
+runtime::Outcome LoadToEnd();
+runtime::Outcome SaveToEnd();
 
 // Runs `body` to its end in a child process after `prepare` ran there (to set limits or drop
 // privileges). A child that a signal ended gives exit code 1000 + the signal.
-runtime::Outcome RunInChild(void (*prepare)(), void (*body)());
+runtime::Outcome RunToEndInChild(void (*prepare)(), void (*body)());
 
 // The twelve entries joined by "|", for comparing whole sheets in one message.
 std::string SheetText();
@@ -24,4 +24,4 @@ std::string SheetText();
 // The report's place part, "0030:004A", of a run-time error report.
 std::string PlaceOf(const std::string& report);
 
-}  // namespace monthtest
+}  // namespace testsupport

@@ -4,7 +4,7 @@
 
 #include "runtime/Files.h"
 
-namespace replacetest {
+namespace testsupport {
 
 // Replaces `name` with `bytes`: the first failure's number, or 0.
 inline int Replace(const std::string& name, const std::string& bytes) {
@@ -14,4 +14,4 @@ inline int Replace(const std::string& name, const std::string& bytes) {
   return runtime::CommitReplace(file);
 }
 
-}  // namespace replacetest
+}  // namespace testsupport

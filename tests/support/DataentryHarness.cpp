@@ -1,4 +1,4 @@
-#include "Harness.h"
+#include "tests/support/DataentryHarness.h"
 
 #include "console/Console.h"
 #include "dataentry/MainScreen.h"
@@ -10,7 +10,7 @@
 #include "runtime/Arena.h"
 #include "runtime/SystemDate.h"
 
-namespace qeltest {
+namespace testsupport {
 
 void RecordingHeadless::Sleep(int ms) {
   waits.push_back({ms, console::headless::Dump()});
@@ -71,4 +71,4 @@ std::string FullEntry(const std::string& text) {
   return entry + "]";
 }
 
-}  // namespace qeltest
+}  // namespace testsupport

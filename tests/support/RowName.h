@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-namespace qeltest {
+namespace testsupport {
 
 // Words run together, each capitalised; punctuation spelled out (+ and - become _).
 inline std::string RowName(std::string_view what) {
@@ -56,4 +56,4 @@ inline std::string RowName(std::string_view what) {
   return name;
 }
 
-}  // namespace qeltest
+}  // namespace testsupport

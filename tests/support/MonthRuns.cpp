@@ -1,4 +1,4 @@
-#include "tests/monthsheet/MonthSupport.h"
+#include "tests/support/MonthRuns.h"
 
 #include <unistd.h>
 
@@ -7,22 +7,22 @@
 #include "monthsheet/MonthSheet.h"
 #include "tests/support/Child.h"
 
-namespace monthtest {
+namespace testsupport {
 
 void ChooseMonth(const char* month) {
   std::memcpy(monthsheet::SelectedMonth, month, 3);
   monthsheet::BuildMonthFileName();
 }
 
-runtime::Outcome Load() {
+runtime::Outcome LoadToEnd() {
   return runtime::Run([] { monthsheet::LoadMonthFile(); });
 }
 
-runtime::Outcome Save() {
+runtime::Outcome SaveToEnd() {
   return runtime::Run([] { monthsheet::SaveMonthFile(); });
 }
 
-runtime::Outcome RunInChild(void (*prepare)(), void (*body)()) {
+runtime::Outcome RunToEndInChild(void (*prepare)(), void (*body)()) {
   const testsupport::ChildEnd end = testsupport::RunInChild([&] {
     prepare();
     const runtime::Outcome outcome = runtime::Run(body);
@@ -46,4 +46,4 @@ std::string PlaceOf(const std::string& report) {
   return at == std::string::npos ? std::string() : report.substr(at + 4, 9);
 }
 
-}  // namespace monthtest
+}  // namespace testsupport

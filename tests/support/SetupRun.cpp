@@ -1,8 +1,8 @@
-#include "tests/setup/SetupRun.h"
+#include "tests/support/SetupRun.h"
 
 #include "console/ScreenMemory.h"
 
-namespace setuptest {
+namespace testsupport {
 
 std::string WrittenRows() {
   std::string rows;
@@ -19,4 +19,4 @@ std::string WrittenRows() {
   return rows;
 }
 
-}  // namespace setuptest
+}  // namespace testsupport

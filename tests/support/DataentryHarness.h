@@ -11,7 +11,7 @@
 #include "console/headless/Headless.h"
 #include "tests/support/TempDir.h"
 
-namespace qeltest {
+namespace testsupport {
 
 // The headless front end, keeping what the screen showed whenever the program waited for time
 // (Delay), so that a note shown for a while can be looked at afterwards.
@@ -54,4 +54,4 @@ std::string MonthFile(const std::string& entry);
 // A full-length entry: `text` padded with blanks to 70 characters, then "]".
 std::string FullEntry(const std::string& text);
 
-}  // namespace qeltest
+}  // namespace testsupport

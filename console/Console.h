@@ -56,10 +56,10 @@ void TextColor(std::uint8_t c);
 void TextBackground(std::uint8_t c);
 
 // Keys: ReadKey waits for a key and gives one byte; an extended key gives 0 and then its scan
-// code on the next call. KeyPressed is true when a byte is waiting; when none is, it waits a
-// little in the operating system so that a loop polling it stays idle: 20 ms, and once it has
-// found nothing for a tenth of a second, up to a second (a key, a resize or a signal ends the wait
-// at once).
+// code on the next call. KeyPressed is true when a byte is waiting. When none is, the first poll
+// after a key only looks; a poll that finds the screen as the last fruitless one left it sleeps
+// until a key (or a break) comes, so an idle loop polling it never wakes; a poll after the
+// program has changed its screen rests 20 ms.
 std::uint8_t ReadKey();
 bool KeyPressed();
 

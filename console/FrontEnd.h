@@ -86,5 +86,7 @@ FrontEnd* ActiveFrontEnd();
 // For front ends: a key byte arrives in the keyboard buffer (an extended key is 0 and its scan
 // code, pushed as two bytes).
 void PushKey(std::uint8_t byte);
+// How many key bytes are in the keyboard buffer, not yet read.
+std::size_t KeysWaiting();
 
 }  // namespace console

@@ -9,12 +9,9 @@ void ResetKeyboard();
 // Writes at the cursor without the output check, for the break's own "^C".
 void WriteRawForBreak(std::string_view text);
 
-// How long KeyPressed waits in the operating system when no key is waiting: long enough that a
-// loop polling it stays idle, short enough that every pass still runs promptly.
-inline constexpr int kKeyPollWaitMs = 20;
-// Once KeyPressed has found nothing for this long, it waits this long instead: an idle editor
-// then wakes about once a second. A key, a resize or a signal still ends the wait at once.
-inline constexpr int kIdleAfterMs = 100;
-inline constexpr int kIdleKeyPollWaitMs = 1000;
+// How long KeyPressed rests in the operating system when nothing is waiting and the program has
+// changed its screen since its last poll: long enough that a busy loop polling it does not keep
+// a processor busy, short enough that every pass still runs promptly.
+inline constexpr int kBusyPollWaitMs = 20;
 
 }  // namespace console

@@ -1,11 +1,14 @@
 // The keyboard buffer, ReadKey and KeyPressed, Ctrl-Break, tones and delay.
+#include <array>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <memory>
 
 #include "console/Console.h"
 #include "console/FrontEnd.h"
 #include "console/Internal.h"
+#include "console/ScreenMemory.h"
 #include "runtime/ProgramEnd.h"
 
 namespace console {
@@ -16,7 +19,27 @@ std::deque<std::uint8_t> keyBuffer;
 volatile std::sig_atomic_t breakPending = 0;
 volatile std::sig_atomic_t hangUpPending = 0;  // the pending break is a hang-up or a shutdown
 KeeperFn keeper = nullptr;
-int idleMs = 0;  // how long KeyPressed has waited in vain since the last key
+
+// What KeyPressed saw the last time it found nothing: the screen and the cursor. A program that
+// polls again with nothing new on its screen is only waiting for a key.
+struct PollSight {
+  bool fruitless = false;  // the last KeyPressed found nothing, and no key was read since
+  std::array<std::uint8_t, kScreenBytes> cells{};
+  int column = 0, row = 0;
+};
+PollSight lastPoll;
+
+bool ScreenAsLastPolled() {
+  return CursorScreenColumn() == lastPoll.column && CursorScreenRow() == lastPoll.row &&
+         std::memcmp(lastPoll.cells.data(), ScreenMemory(), kScreenBytes) == 0;
+}
+
+void NoteFruitlessPoll() {
+  lastPoll.fruitless = true;
+  std::memcpy(lastPoll.cells.data(), ScreenMemory(), kScreenBytes);
+  lastPoll.column = CursorScreenColumn();
+  lastPoll.row = CursorScreenRow();
+}
 
 }  // namespace
 
@@ -31,11 +54,15 @@ void PushKey(std::uint8_t byte) {
   keyBuffer.push_back(byte);
 }
 
+std::size_t KeysWaiting() {
+  return keyBuffer.size();
+}
+
 void ResetKeyboard() {
   keyBuffer.clear();
   breakPending = 0;
   hangUpPending = 0;
-  idleMs = 0;
+  lastPoll.fruitless = false;
 }
 
 void RequestBreak() {
@@ -75,7 +102,7 @@ std::uint8_t ReadKey() {
   }
   std::uint8_t byte = keyBuffer.front();
   keyBuffer.pop_front();
-  idleMs = 0;
+  lastPoll.fruitless = false;
   return byte;
 }
 
@@ -83,17 +110,22 @@ bool KeyPressed() {
   // A pending Ctrl-Break counts as a key, so that a loop polling KeyPressed reads it: the
   // ReadKey that follows acts on it.
   if (!keyBuffer.empty() || breakPending != 0) {
-    idleMs = 0;
+    lastPoll.fruitless = false;
     return true;
   }
   frontEnd->Show();
-  const int wait = idleMs >= kIdleAfterMs ? kIdleKeyPollWaitMs : kKeyPollWaitMs;
+  // The first poll after a key only looks. A program that polls again with the same screen is
+  // waiting for nothing but a key, and sleeps until one comes (a break, a hang-up, a resize or a
+  // decided Esc ends the sleep too): an idle editor never wakes. One that has changed its
+  // screen since is busy, and rests a little in each poll.
+  int wait = 0;
+  if (lastPoll.fruitless) wait = ScreenAsLastPolled() ? -1 : kBusyPollWaitMs;
   frontEnd->WaitForInput(wait);
   if (!keyBuffer.empty() || breakPending != 0) {
-    idleMs = 0;
+    lastPoll.fruitless = false;
     return true;
   }
-  if (idleMs < kIdleAfterMs) idleMs += wait;
+  NoteFruitlessPoll();
   return false;
 }
 

@@ -51,8 +51,8 @@ void EditPass() {
   NothingToType = true;
   BackspaceRequested = false;
   ClearLineRequested = false;
-  // With no key waiting the pass goes on; KeyPressed itself rests a few milliseconds in the
-  // operating system then, so an idle editor does not keep a processor busy.
+  // With no key waiting the pass goes on; KeyPressed itself sleeps until a key once a pass has
+  // changed nothing on the screen, so an idle editor does not wake at all.
   if (console::KeyPressed()) {
     PendingKey = console::ReadKey();
     HandleEditKey();

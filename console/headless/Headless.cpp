@@ -53,7 +53,7 @@ Headless& Headless::Pause(int ms) {
 }
 
 std::size_t Headless::KeysLeft() const {
-  std::size_t keys = 0;
+  std::size_t keys = KeysWaiting();
   for (std::size_t i = next_; i < script_.size(); ++i) keys += script_[i].kind == Item::kKey;
   return keys;
 }

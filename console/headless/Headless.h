@@ -36,6 +36,7 @@ class Headless : public FrontEnd {
   Headless& Extended(std::uint8_t scanCode);  // 0 then the scan code
   Headless& Break();                          // Ctrl-Break at this point
   Headless& Pause(int ms);                    // virtual time before the next key arrives
+  // Key bytes the program has not read yet: still in the script, or in the keyboard buffer.
   std::size_t KeysLeft() const;
 
   // Virtual time since start, in milliseconds.

@@ -24,33 +24,36 @@ TEST(Keyboard, ExtendedKeysComeAsZeroThenTheScanCode) {
   EXPECT_EQ(console::ReadKey(), keys::kEnter);
 }
 
-TEST(Keyboard, KeyPressedWaitsInVirtualTimeUntilAKeyArrives) {
-  Headless& h = StartHeadlessConsole();
-  h.Pause(100).Keys("x");
-  int polls = 0;
-  while (!console::KeyPressed()) ++polls;
-  EXPECT_GE(polls, 3);
-  EXPECT_GE(h.Now(), 100u);
-  EXPECT_EQ(console::ReadKey(), 'x');
-}
-
-TEST(Keyboard, AnIdleKeyPressedWaitsLongerAndAKeyStillEndsTheWaitAtOnce) {
+TEST(Keyboard, AnIdlePollLooksOnceThenSleepsUntilTheKey) {
   Headless& h = StartHeadlessConsole();
   h.Pause(10000).Keys("x");
   int polls = 0;
   while (!console::KeyPressed()) ++polls;
-  // 20 ms a poll for the first tenth of a second (5 polls), then a second a poll: about 15 in
-  // all, not the 500 of a loop that keeps waking every 20 ms.
-  EXPECT_GE(polls, 13);
-  EXPECT_LE(polls, 16);
-  EXPECT_EQ(h.Now(), 10000u) << "the key ends the long wait when it comes";
+  // One look that finds nothing; the next poll, with nothing new on the screen, sleeps until
+  // the key comes instead of waking again and again.
+  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(h.Now(), 10000u) << "the key ends the wait when it comes";
   EXPECT_EQ(console::ReadKey(), 'x');
-  // After a key the polls are short again.
+  // After a key the first poll only looks again.
   h.Pause(100).Keys("y");
-  polls = 0;
-  while (!console::KeyPressed()) ++polls;
-  EXPECT_GE(polls, 4);
+  EXPECT_FALSE(console::KeyPressed());
+  EXPECT_EQ(h.Now(), 10000u) << "a look takes no time";
+  EXPECT_TRUE(console::KeyPressed());
   EXPECT_EQ(h.Now(), 10100u);
+}
+
+TEST(Keyboard, APollingLoopThatDrawsRestsInEachPollAndNeverSleepsForGood) {
+  Headless& h = StartHeadlessConsole();
+  h.Pause(100).Keys("x");
+  int polls = 0;
+  while (!console::KeyPressed()) {
+    console::GotoXY(2 - polls % 2, 1);  // something new on the screen at every pass
+    ++polls;
+  }
+  EXPECT_GE(polls, 5) << "a loop that changes its screen keeps running";
+  EXPECT_LE(polls, 7) << "and rests about 20 ms in each poll";
+  EXPECT_EQ(h.Now(), 100u);
+  EXPECT_EQ(console::ReadKey(), 'x');
 }
 
 TEST(Keyboard, AnExhaustedScriptFailsInsteadOfHanging) {

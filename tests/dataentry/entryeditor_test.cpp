@@ -30,7 +30,7 @@ class Editor : public testsupport::DataentryTest {
     StartSheet();
     dataentry::StartEditSheet();
     h->Keys(keys);
-    for (std::size_t i = 0; i <= keys.size(); ++i) dataentry::EditPass();
+    EditPassesForTheKeys();
     EXPECT_EQ(h->KeysLeft(), 0u);
   }
 };
@@ -189,11 +189,16 @@ TEST_F(Editor, KeysTypedAheadActInOrder) {
   EXPECT_EQ(dataentry::CursorY, 13);
 }
 
-// An idle pass draws nothing and leaves everything where it was.
-TEST_F(Editor, IdlePassesChangeNothing) {
+// An idle pass draws nothing and leaves everything where it was; the one after it sleeps until
+// a key (here the script has none left, so the wait ends the test's program).
+TEST_F(Editor, IdlePassesChangeNothingAndThenSleepUntilAKey) {
   Edit(std::nullopt, "ab");
   const std::string before = console::headless::Dump();
-  for (int i = 0; i < 50; ++i) dataentry::EditPass();
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 50; ++i) dataentry::EditPass();
+      },
+      console::headless::ScriptExhausted);
   EXPECT_EQ(console::headless::Dump(), before);
   EXPECT_EQ(dataentry::CursorX, 6);
 }

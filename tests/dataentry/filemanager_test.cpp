@@ -38,7 +38,7 @@ class FileManager : public testsupport::DataentryTest {
   }
   void More(const std::string& keys) {
     h->Keys(keys);
-    for (std::size_t i = 0; i <= keys.size(); ++i) dataentry::EditPass();
+    EditPassesForTheKeys();
     EXPECT_EQ(h->KeysLeft(), 0u);
   }
 };

@@ -23,7 +23,7 @@ class EditorHelpPage : public testsupport::DataentryTest {
  protected:
   void Edit(const std::string& keys) {
     h->Keys(keys);
-    for (std::size_t i = 0; i <= keys.size(); ++i) dataentry::EditPass();
+    EditPassesForTheKeys();
     EXPECT_EQ(h->KeysLeft(), 0u);
   }
 };

@@ -174,7 +174,7 @@ class Swap : public testsupport::DataentryTest {
  protected:
   void Edit(const std::string& keys) {
     h->Keys(keys);
-    for (std::size_t i = 0; i <= keys.size(); ++i) dataentry::EditPass();
+    EditPassesForTheKeys();
     EXPECT_EQ(h->KeysLeft(), 0u);
   }
   std::string Row(int line) { return testsupport::WindowText(4, line + 10, 71); }

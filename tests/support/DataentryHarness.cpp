@@ -1,6 +1,7 @@
 #include "tests/support/DataentryHarness.h"
 
 #include "console/Console.h"
+#include "dataentry/EntryEditor.h"
 #include "dataentry/MainScreen.h"
 #include "dataentry/MonthSelector.h"
 #include "dataentry/Program.h"
@@ -69,6 +70,11 @@ std::string FullEntry(const std::string& text) {
   std::string entry = text;
   entry.resize(70, ' ');
   return entry + "]";
+}
+
+void DataentryTest::EditPassesForTheKeys() {
+  while (h->KeysLeft() > 0) dataentry::EditPass();
+  dataentry::EditPass();
 }
 
 }  // namespace testsupport

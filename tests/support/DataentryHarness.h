@@ -37,6 +37,10 @@ class DataentryTest : public ::testing::Test {
   // editor is ready to start.
   void StartSheet(const std::string& selectorKeys = "");
 
+  // Editor passes until every scripted key has been taken, then one more, so that every key has
+  // been acted on. (A further pass would find nothing new on the screen and wait for a key.)
+  void EditPassesForTheKeys();
+
   RecordingHeadless* h = nullptr;
   std::unique_ptr<testsupport::TempDir> dir;
 };

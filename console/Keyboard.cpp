@@ -1,9 +1,8 @@
-// The keyboard buffer, ReadKey and KeyPressed, Ctrl-Break, tones and delay.
+// The keyboard buffer, ReadKey and KeyPressed, Ctrl-Break.
 #include <array>
 #include <csignal>
 #include <cstring>
 #include <deque>
-#include <memory>
 
 #include "console/Console.h"
 #include "console/FrontEnd.h"
@@ -14,7 +13,6 @@
 namespace console {
 namespace {
 
-std::unique_ptr<FrontEnd> frontEnd;
 std::deque<std::uint8_t> keyBuffer;
 volatile std::sig_atomic_t breakPending = 0;
 volatile std::sig_atomic_t hangUpPending = 0;  // the pending break is a hang-up or a shutdown
@@ -42,13 +40,6 @@ void NoteFruitlessPoll() {
 }
 
 }  // namespace
-
-void UseFrontEnd(std::unique_ptr<FrontEnd> b) {
-  frontEnd = std::move(b);
-}
-FrontEnd* ActiveFrontEnd() {
-  return frontEnd.get();
-}
 
 void PushKey(std::uint8_t byte) {
   keyBuffer.push_back(byte);
@@ -96,8 +87,8 @@ void CheckBreak() {
 std::uint8_t ReadKey() {
   CheckBreak();
   while (keyBuffer.empty()) {
-    frontEnd->Show();
-    frontEnd->WaitForInput(-1);
+    ActiveFrontEnd()->Show();
+    ActiveFrontEnd()->WaitForInput(-1);
     CheckBreak();
   }
   std::uint8_t byte = keyBuffer.front();
@@ -113,34 +104,20 @@ bool KeyPressed() {
     lastPoll.fruitless = false;
     return true;
   }
-  frontEnd->Show();
+  ActiveFrontEnd()->Show();
   // The first poll after a key only looks. A program that polls again with the same screen is
   // waiting for nothing but a key, and sleeps until one comes (a break, a hang-up, a resize or a
   // decided Esc ends the sleep too): an idle editor never wakes. One that has changed its
   // screen since is busy, and rests a little in each poll.
   int wait = 0;
   if (lastPoll.fruitless) wait = ScreenAsLastPolled() ? -1 : kBusyPollWaitMs;
-  frontEnd->WaitForInput(wait);
+  ActiveFrontEnd()->WaitForInput(wait);
   if (!keyBuffer.empty() || breakPending != 0) {
     lastPoll.fruitless = false;
     return true;
   }
   NoteFruitlessPoll();
   return false;
-}
-
-void Sound(int hz) {
-  if (hz <= 18) return;
-  frontEnd->StartTone(hz);
-}
-
-void NoSound() {
-  frontEnd->StopTone();
-}
-
-void Delay(int ms) {
-  frontEnd->Show();
-  if (ms > 0) frontEnd->Sleep(ms);
 }
 
 }  // namespace console

@@ -1,10 +1,23 @@
-// setup: asks which display adapter the machine has and writes the answer to qel.ini. The
-// command line is not looked at.
+// setup: asks which display adapter the machine has and writes the answer to qel.ini. With no
+// arguments it runs; --help and --version answer and end before the terminal is touched and
+// without writing qel.ini.
 #include "console/terminal/TerminalFrontEnd.h"
+#include "runtime/CommandLine.h"
 #include "runtime/ProgramEnd.h"
 #include "setup/Program.h"
 
-int main() {
+namespace {
+
+constexpr runtime::ProgramText kText = {
+    "qel-setup",
+    "Asks on a graphics screen which display adapter the machine has (1 Hercules,\n"
+    "2 CGA, 3 EGA, 4 VGA, Esc for none) and writes the answer as one digit to qel.ini\n"
+    "in the current directory.\n"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto answered = runtime::AnswerCommandLine(argc, argv, kText)) return *answered;
   if (!console::terminal::Attach()) return 1;
   return runtime::Main(setup::Program);
 }

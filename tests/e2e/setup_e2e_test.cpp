@@ -56,7 +56,6 @@ void AnswerWhenAsked(PtySession& s, const std::string& answer) {
 TEST(SetupTerminal, Press3AndQelIniHolds3) {
   testsupport::TempDir dir;
   auto options = InDirectory(dir);
-  options.arguments = {"--help", "qel.ini", "9"};  // the command line is not looked at
   PtySession s(kProgram, options);
   ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }));
   EXPECT_TRUE(s.Screen().AltScreen());

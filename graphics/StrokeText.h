@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "graphics/ImageCheck.h"
+#include "graphics/ImageReader.h"
 
 namespace graphics {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "graphics/ImageCheck.h"
 #include "graphics/ImageFormat.h"
+#include "graphics/ImageReader.h"
 #include "graphics/Images.h"
 #include "graphics/Interface.h"
 

@@ -7,7 +7,7 @@
 #include "console/headless/Headless.h"
 #include "console/terminal/pictures/CellPicture.h"
 #include "graphics/Framebuffer.h"
-#include "graphics/ImageCheck.h"
+#include "graphics/ImageReader.h"
 #include "graphics/Images.h"
 #include "graphics/Interface.h"
 #include "graphics/StrokeText.h"

@@ -1,4 +1,4 @@
-#include "graphics/ImageCheck.h"
+#include "graphics/ImageReader.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Reading the driver and font images of ImageFormat.h. An image is taken only when its magic,
-// version, length, check and inner structure are all sound, so that nothing drawn from it can
-// read past its end.
+// The image reader: the driver and font images of ImageFormat.h as views to draw from. An image
+// is taken only when its magic, version, length, check and inner structure are all sound, so
+// that nothing drawn from it can read past its end.
 #include <cstdint>
 #include <optional>
 #include <span>

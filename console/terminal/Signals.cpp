@@ -17,6 +17,7 @@ int wakeRead = -1, wakeWrite = -1;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t suspendAsked = 0;
 volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t endingSignals = 0;
 CrashGiveBack crashGiveBack = nullptr;
 bool installed = false;
 
@@ -40,6 +41,7 @@ void Wake() {
 }
 
 void OnEndingSignal(int sig) {
+  endingSignals = endingSignals + 1;
   // A hang-up or a shutdown keeps what was typed; Ctrl-C and SIGQUIT leave without saving.
   if (sig == SIGHUP || sig == SIGTERM) {
     RequestHangUp();
@@ -124,6 +126,10 @@ void RestoreHandlers() {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &previous[sig], nullptr);
   for (int sig : kOtherSignals) sigaction(sig, &previous[sig], nullptr);
   installed = false;
+}
+
+int EndingSignalsCome() {
+  return endingSignals;
 }
 
 bool TakeResized() {

@@ -19,6 +19,10 @@ void InstallHandlers(CrashGiveBack giveBack);
 // Puts back the handlers found, when InstallHandlers put its own.
 void RestoreHandlers();
 
+// How many ending signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) have come: a wait that began
+// after one ends when the next comes.
+int EndingSignalsCome();
+
 // What came since the last look; each call clears its note.
 bool TakeResized();
 bool TakeSuspendAsked();

@@ -60,7 +60,8 @@ class TerminalFrontEnd : public FrontEnd {
     redrawNow_ = false;
     if (tty::State() != TerminalState::kTaken) return;  // a break came while waiting
     if (display_.PictureDue()) Describe();
-    tty::Send(display_.Update());
+    // A frame cut short leaves the terminal's contents unknown.
+    if (!tty::Send(display_.Update())) display_.RedrawAll();
   }
 
   void WaitForInput(int timeoutMs) override { Pump(timeoutMs, true); }
@@ -90,7 +91,7 @@ class TerminalFrontEnd : public FrontEnd {
     // The last frame first (the end screen, or the sheet with the ^C of a break): on a terminal
     // without an alternate screen it is what stays; with one, the user's own screen comes back.
     if (display_.ShownAnything() && tty::State() == TerminalState::kTaken) {
-      tty::Send(display_.LastFrame());
+      tty::SendLastFrame(display_.LastFrame());
     }
     tty::GiveBackForGood();
     // A program that ends before it ever waits (a failure report at its start) has never had its

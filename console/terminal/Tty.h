@@ -41,7 +41,13 @@ bool TakeModeReport(std::string_view reply);
 void UseKittyKeys();
 
 // One write for the whole of a frame; a terminal that is gone ends the program as a hangup.
-void Send(std::string_view bytes);
+// False when the terminal did not get all of it: given back, gone, or the rest dropped for a
+// break or for keys typed on a terminal that has stopped reading (draw everything again).
+bool Send(std::string_view bytes);
+// The last frame, before the terminal is given back at the end: it waits for the terminal a
+// bounded time, and not at all once another ending signal has come. From here on every wait of
+// the end stops at the next ending signal.
+void SendLastFrame(std::string_view bytes);
 // The terminal is gone: a hangup.
 void Lose();
 

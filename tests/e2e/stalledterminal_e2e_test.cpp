@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/MonthFileBytes.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
@@ -83,6 +84,72 @@ TEST_P(StalledTerminal, AnEndingSignalEndsTheProgramAtOnce) {
   EXPECT_NE(now.c_lflag & ICANON, 0u) << "the terminal's modes are given back";
   EXPECT_NE(now.c_lflag & ECHO, 0u);
 }
+
+// Dataentry with typing not saved on a terminal that has stopped reading: it goes on redrawing
+// (the window is resized) until a write is held up. The end is bounded all the same, the frame
+// that goes before the give-back included, and a hang-up or a shutdown keeps the typing.
+struct StalledEnd {
+  const char* name;
+  std::string keys;  // what ends the program, typed on the stalled terminal
+  int signal;        // or the signal that ends it
+  bool copy;         // the typing is kept in QELJan.DAT.save
+};
+
+void PrintTo(const StalledEnd& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class StalledWithTyping : public ::testing::TestWithParam<StalledEnd> {};
+
+TEST_P(StalledWithTyping, EndsAndKeepsTheTypingOnAHangUp) {
+  const StalledEnd& way = GetParam();
+  testsupport::TempDir dir;
+  PtySession::Options options;
+  options.workingDirectory = dir.Path();
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 13, 3) == " 1["; }));
+  s.Send("x");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(4, 13, 2) == "[X"; }));
+  bool heldUp = false;
+  for (int k = 0; k < 20000 && !heldUp; ++k) {
+    s.Resize(k % 2 == 0 ? 81 : 80, 25);
+    for (int look = 0; look < 20000 && !heldUp; ++look) {
+      heldUp = HeldUp(s.Pid());
+      if (WaitChannel(s.Pid()).find("ep") != std::string::npos) break;
+    }
+  }
+  ASSERT_TRUE(heldUp) << "the terminal never filled up";
+  // The user goes on resizing the window of the stalled terminal: each resize wakes the write
+  // that waits.
+  for (int k = 0; k < 50; ++k) {
+    s.Resize(k % 2 == 0 ? 81 : 80, 25);
+    while (WaitChannel(s.Pid()) == "0") {
+    }
+  }
+  if (way.signal != 0) s.Signal(way.signal);
+  if (!way.keys.empty()) s.Send(way.keys);
+  // Generous: a program that waits for the terminal to read again never ends.
+  ASSERT_TRUE(EndsWithin(s.Pid(), 30000)) << "held up in " << WaitChannel(s.Pid());
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  if (way.copy) {
+    EXPECT_EQ(dir.Read("QELJan.DAT.save"), testsupport::MonthFileWithFirstLine("X"));
+  } else {
+    EXPECT_EQ(dir.List(), "");
+  }
+  termios now{};
+  ASSERT_TRUE(s.TerminalModes(now));
+  EXPECT_NE(now.c_lflag & ICANON, 0u) << "the terminal's modes are given back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StalledWithTyping,
+                         ::testing::Values(StalledEnd{"SIGTERM", "", SIGTERM, true},
+                                           StalledEnd{"SIGHUP", "", SIGHUP, true},
+                                           StalledEnd{"SIGINT", "", SIGINT, false},
+                                           StalledEnd{"SIGQUIT", "", SIGQUIT, false},
+                                           StalledEnd{"CtrlC", "\x03", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A month file of 64 GB without a CR (sparse: it takes no room) keeps the reader busy for many
 // seconds; Ctrl-C and the ending signals act during the load all the same.

@@ -1,15 +1,24 @@
 #include "dataentry/EntryEditor.h"
 
+#include <algorithm>
+#include <span>
+
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/Conveniences.h"
 #include "dataentry/FileManager.h"
 #include "dataentry/HelpPages.h"
+#include "dataentry/SheetDisplay.h"
 #include "dataentry/SwapPopup.h"
 #include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 
 namespace dataentry {
+
+std::uint8_t PendingKey;
+bool NothingToType;
+bool BackspaceRequested;
+bool ClearLineRequested;
 
 namespace {
 
@@ -18,12 +27,63 @@ namespace keys = console::keys;
 // What a key the editor has acted on becomes: no typeable character.
 constexpr std::uint8_t kActedOn = 1;
 
+// The keys the editor acts on, and what each does; the pass keeps the cursor on the sheet.
+struct EditKey {
+  std::uint8_t key;
+  void (*action)();
+};
+
+constexpr EditKey kPlainKeys[] = {
+    {keys::kBackspace, [] { BackspaceRequested = true; }},
+    {keys::kEnter,
+     [] {
+       ++CursorY;
+       CursorX = kFirstColumn;
+     }},
+    {keys::kEsc, RunFileManager},
+};
+
+// The second bytes of extended keys.
+constexpr EditKey kExtendedKeys[] = {
+    {keys::kF1, EditorHelp},
+    {keys::kF2, RunFileManager},
+    {keys::kF3, SwapEntries},
+    {keys::kF10, [] { ClearLineRequested = true; }},
+    {keys::kHome, [] { CursorX = kFirstColumn; }},
+    {keys::kUp, [] { --CursorY; }},
+    {keys::kPgUp,
+     [] {
+       CursorY = kTopRow;
+       CursorX = kFirstColumn;
+     }},
+    {keys::kLeft, [] { --CursorX; }},
+    {keys::kRight, [] { ++CursorX; }},
+    {keys::kEnd, [] { CursorX = kLastColumn; }},
+    {keys::kDown, [] { ++CursorY; }},
+    {keys::kPgDn,
+     [] {
+       CursorY = kBottomRow;
+       CursorX = kLastColumn;
+     }},
+};
+
+// Acts on PendingKey when the table holds it: the key becomes kActedOn, then its action runs.
+bool ActOn(std::span<const EditKey> table) {
+  for (const EditKey& k : table) {
+    if (k.key != PendingKey) continue;
+    PendingKey = kActedOn;
+    k.action();
+    return true;
+  }
+  return false;
+}
+
 void PlaceCursor() {
   MoveCursor(CursorX, CursorY);
 }
 
 void StoreAtCursor(std::uint8_t ch) {
-  monthsheet::Entries[CursorY - 10].At(CursorX - 3) = ch;
+  monthsheet::Entries[LineOfRow(CursorY)].At(PositionOfColumn(CursorX)) = ch;
   SheetChanged = true;
 }
 
@@ -38,11 +98,11 @@ void EditSheet() {
 
 void StartEditSheet() {
   if (monthsheet::FileLoaded) {
-    CursorX = 73;
-    CursorY = 22;
+    CursorX = kLastColumn;
+    CursorY = kBottomRow;
   } else {
-    CursorX = 4;
-    CursorY = 11;
+    CursorX = kFirstColumn;
+    CursorY = kTopRow;
   }
   PlaceCursor();
 }
@@ -57,10 +117,8 @@ void EditPass() {
     PendingKey = console::ReadKey();
     HandleEditKey();
   }
-  if (CursorX < 4) CursorX = 4;
-  if (CursorX > 73) CursorX = 73;
-  if (CursorY < 11) CursorY = 11;
-  if (CursorY > 22) CursorY = 22;
+  CursorX = std::clamp(CursorX, kFirstColumn, kLastColumn);
+  CursorY = std::clamp(CursorY, kTopRow, kBottomRow);
   PlaceCursor();
   if (!NothingToType) {
     if (PendingKey >= 'a' && PendingKey <= 'z') PendingKey = PendingKey - 'a' + 'A';
@@ -71,92 +129,28 @@ void EditPass() {
   }
   if (BackspaceRequested) {
     --CursorX;
-    if (CursorX < 4) CursorX = 4;
+    if (CursorX < kFirstColumn) CursorX = kFirstColumn;
     PlaceCursor();
     console::WriteChar(' ');
     PlaceCursor();
     StoreAtCursor(' ');
   }
   if (ClearLineRequested) {
-    CursorX = 4;
-    MoveCursor(4, CursorY);
-    for (int i = 0; i < 70; ++i) console::WriteChar(' ');
-    MoveCursor(4, CursorY);
-    monthsheet::Entries[CursorY - 10] = monthsheet::BlankEntry;
+    CursorX = kFirstColumn;
+    MoveCursor(kFirstColumn, CursorY);
+    for (int i = 0; i < kEntryColumns; ++i) console::WriteChar(' ');
+    MoveCursor(kFirstColumn, CursorY);
+    monthsheet::Entries[LineOfRow(CursorY)] = monthsheet::BlankEntry;
     SheetChanged = true;
   }
 }
 
 void HandleEditKey() {
-  if (PendingKey == keys::kBackspace) {
-    PendingKey = kActedOn;
-    BackspaceRequested = true;
-  }
-  if (PendingKey == keys::kEnter) {
-    PendingKey = kActedOn;
-    ++CursorY;
-    CursorX = 4;
-  }
-  if (PendingKey == keys::kEsc) {
-    PendingKey = kActedOn;
-    RunFileManager();
-  }
-  if (PendingKey == keys::kExtended) {
+  // An extended key's second byte is read only for a first byte of 0; one the editor does not
+  // act on stays in PendingKey, and types when it is a typeable character.
+  if (!ActOn(kPlainKeys) && PendingKey == keys::kExtended) {
     PendingKey = console::ReadKey();
-    switch (PendingKey) {
-      case keys::kF1:
-        PendingKey = kActedOn;
-        EditorHelp();
-        break;
-      case keys::kF2:
-        PendingKey = kActedOn;
-        RunFileManager();
-        break;
-      case keys::kF3:
-        PendingKey = kActedOn;
-        SwapEntries();
-        break;
-      case keys::kF10:
-        PendingKey = kActedOn;
-        ClearLineRequested = true;
-        break;
-      case keys::kHome:
-        PendingKey = kActedOn;
-        CursorX = 4;
-        break;
-      case keys::kUp:
-        PendingKey = kActedOn;
-        --CursorY;
-        break;
-      case keys::kPgUp:
-        PendingKey = kActedOn;
-        CursorY = 11;
-        CursorX = 4;
-        break;
-      case keys::kLeft:
-        PendingKey = kActedOn;
-        --CursorX;
-        break;
-      case keys::kRight:
-        PendingKey = kActedOn;
-        ++CursorX;
-        break;
-      case keys::kEnd:
-        PendingKey = kActedOn;
-        CursorX = 73;
-        break;
-      case keys::kDown:
-        PendingKey = kActedOn;
-        ++CursorY;
-        break;
-      case keys::kPgDn:
-        PendingKey = kActedOn;
-        CursorY = 22;
-        CursorX = 73;
-        break;
-      default:
-        break;
-    }
+    ActOn(kExtendedKeys);
   }
   if (PendingKey >= keys::kFirstTypeable && PendingKey <= keys::kLastTypeable)
     NothingToType = false;

@@ -27,24 +27,12 @@ void DrawOption(int option, std::uint8_t background) {
   console::WriteText(kOptionTexts[option]);
 }
 
+// The order the options are drawn in after each key, by the option selected; the selected one
+// is drawn second, highlighted.
+constexpr int kDrawOrders[4][3] = {{}, {3, 1, 2}, {1, 2, 3}, {2, 3, 1}};
+
 void DrawOptions(int selected) {
-  switch (selected) {
-    case 1:
-      DrawOption(3, 0);
-      DrawOption(1, 12);
-      DrawOption(2, 0);
-      break;
-    case 2:
-      DrawOption(1, 0);
-      DrawOption(2, 12);
-      DrawOption(3, 0);
-      break;
-    default:
-      DrawOption(2, 0);
-      DrawOption(3, 12);
-      DrawOption(1, 0);
-      break;
-  }
+  for (int option : kDrawOrders[selected]) DrawOption(option, option == selected ? 12 : 0);
 }
 
 void ShowSavedNote() {

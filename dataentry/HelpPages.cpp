@@ -1,5 +1,8 @@
 #include "dataentry/HelpPages.h"
 
+#include <span>
+#include <string_view>
+
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/Conveniences.h"
@@ -7,6 +10,8 @@
 #include "popup/WindowStack.h"
 
 namespace dataentry {
+
+std::uint8_t EditorHelpKey;
 
 namespace {
 
@@ -16,57 +21,77 @@ constexpr std::uint8_t kDownArrow = 25;
 constexpr std::uint8_t kRightArrow = 26;
 constexpr std::uint8_t kLeftArrow = 27;
 
-void Line(int x, int y, std::uint8_t colour, std::string_view text) {
-  MoveCursor(x, y);
-  console::TextColor(colour);
-  console::WriteText(text);
-}
+// One line of a page at (x, y) of the pop-up; a line about arrow keys starts with their two
+// glyphs, in white.
+struct HelpLine {
+  std::int16_t x, y;
+  std::uint8_t colour;
+  std::string_view text;
+  std::uint8_t arrows[2] = {0, 0};
+};
 
-void ArrowLine(int x, int y, std::uint8_t first, std::uint8_t second, std::string_view text) {
-  MoveCursor(x, y);
-  console::TextColor(15);
-  console::WriteChar(first);
-  console::WriteChar(second);
-  console::WriteText(text);
+// A page: its pop-up's corners on the screen, its lines, and the byte its keys are read into.
+struct HelpPage {
+  std::uint8_t x1, y1, x2, y2;
+  std::span<const HelpLine> lines;
+  std::uint8_t& key;
+};
+
+constexpr HelpLine kSelectorLines[] = {
+    {13, 1, 14, "HELP"},
+    {2, 3, 15, " - Moving Up/Down List", {kUpArrow, kDownArrow}},
+    {2, 4, 15, " - Moving Across List", {kLeftArrow, kRightArrow}},
+    {3, 6, 15, "Press  ENTER  when correct"},
+    {3, 7, 15, "month has been Highlighted."},
+    {3, 9, 15, "Press ESC to EXIT QEL Data"},
+    {7, 11, 9, "Press SPACEBAR...."},
+};
+
+constexpr HelpLine kEditorLines[] = {
+    {13, 1, 14, "HELP"},
+    {5, 3, 15, " - Moving Up/Down Entries.", {kUpArrow, kDownArrow}},
+    {5, 4, 15, " - Moving Across an Entry.", {kLeftArrow, kRightArrow}},
+    {4, 6, 15, "HOME  - Move to START of Entry."},
+    {4, 7, 15, "END   - Move to END of Entry."},
+    {4, 8, 15, "PgDp  - Move to Bottom Right."},
+    {4, 9, 15, "PgUp  - Move to Top Left."},
+    {4, 10, 15, "B/Sp  - Deletes a Letter."},
+    {4, 11, 15, "ENTER - Start of Next Entry."},
+    {4, 13, 15, "   F1 - HELP"},
+    {4, 14, 15, "   F2 - FILE Management."},
+    {4, 15, 15, "   F3 - SWAP two entries."},
+    {4, 16, 15, "  F10 - CLEAR an Entry."},
+    {7, 18, 9, "Press SPACEBAR...."},
+};
+
+// Opens the page's pop-up, draws its lines, waits for the space bar and closes it again.
+void ShowHelpPage(const HelpPage& page) {
+  popup::OpenWindow(page.x1, page.y1, page.x2, page.y2, 0, 0, true, 15, 0, WindowFailed);
+  for (const HelpLine& line : page.lines) {
+    if (line.arrows[0] == 0) {
+      WriteAt(line.x, line.y, line.colour, line.text);
+      continue;
+    }
+    MoveCursor(line.x, line.y);
+    console::TextColor(line.colour);
+    console::WriteChar(line.arrows[0]);
+    console::WriteChar(line.arrows[1]);
+    console::WriteText(line.text);
+  }
+  do {
+    page.key = console::ReadKey();
+  } while (page.key != console::keys::kSpace);
+  popup::CloseWindow();
 }
 
 }  // namespace
 
 void SelectorHelp() {
-  popup::OpenWindow(20, 6, 52, 18, 0, 0, true, 15, 0, WindowFailed);
-  Line(13, 1, 14, "HELP");
-  ArrowLine(2, 3, kUpArrow, kDownArrow, " - Moving Up/Down List");
-  ArrowLine(2, 4, kLeftArrow, kRightArrow, " - Moving Across List");
-  Line(3, 6, 15, "Press  ENTER  when correct");
-  Line(3, 7, 15, "month has been Highlighted.");
-  Line(3, 9, 15, "Press ESC to EXIT QEL Data");
-  Line(7, 11, 9, "Press SPACEBAR....");
-  do {
-    SelectorKey = console::ReadKey();
-  } while (SelectorKey != console::keys::kSpace);
-  popup::CloseWindow();
+  ShowHelpPage({20, 6, 52, 18, kSelectorLines, SelectorKey});
 }
 
 void EditorHelp() {
-  popup::OpenWindow(21, 3, 59, 23, 0, 0, true, 15, 0, WindowFailed);
-  Line(13, 1, 14, "HELP");
-  ArrowLine(5, 3, kUpArrow, kDownArrow, " - Moving Up/Down Entries.");
-  ArrowLine(5, 4, kLeftArrow, kRightArrow, " - Moving Across an Entry.");
-  Line(4, 6, 15, "HOME  - Move to START of Entry.");
-  Line(4, 7, 15, "END   - Move to END of Entry.");
-  Line(4, 8, 15, "PgDp  - Move to Bottom Right.");
-  Line(4, 9, 15, "PgUp  - Move to Top Left.");
-  Line(4, 10, 15, "B/Sp  - Deletes a Letter.");
-  Line(4, 11, 15, "ENTER - Start of Next Entry.");
-  Line(4, 13, 15, "   F1 - HELP");
-  Line(4, 14, 15, "   F2 - FILE Management.");
-  Line(4, 15, 15, "   F3 - SWAP two entries.");
-  Line(4, 16, 15, "  F10 - CLEAR an Entry.");
-  Line(7, 18, 9, "Press SPACEBAR....");
-  do {
-    EditorHelpKey = console::ReadKey();
-  } while (EditorHelpKey != console::keys::kSpace);
-  popup::CloseWindow();
+  ShowHelpPage({21, 3, 59, 23, kEditorLines, EditorHelpKey});
 }
 
 }  // namespace dataentry

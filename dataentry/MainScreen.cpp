@@ -8,12 +8,16 @@
 
 namespace dataentry {
 
-const char* const DayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-
 namespace {
+
+// "Sun" .. "Sat", indexed by the day of the week with 0 for Sunday.
+const char* const kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kMonthNames[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-}  // namespace
+
+// The two title lines the maker chose for the panel.
+constexpr const char* kNoticeLine = "Copyright 1991";
+constexpr const char* kMakerName = "Velmora Software";
 
 void DrawTitleBar() {
   SetBackground(0);
@@ -24,7 +28,7 @@ void DrawTitleBar() {
   for (int i = 0; i < 79; ++i) console::WriteChar(' ');
   const runtime::Date date = runtime::GetDate();
   MoveCursor(60, 1);
-  console::WriteText(DayNames[date.dayOfWeek % 7]);
+  console::WriteText(kDayNames[date.dayOfWeek % 7]);
   console::WriteChar(' ');
   console::WriteNumber(date.day);
   console::WriteChar(' ');
@@ -38,6 +42,8 @@ void DrawTitleBar() {
   MoveCursor(2, 1);
   console::WriteText("F1-HELP  F2-FILE  F3-SWAP");
 }
+
+}  // namespace
 
 void DrawMainScreen() {
   DrawTitleBar();

@@ -10,6 +10,9 @@
 
 namespace dataentry {
 
+std::int16_t GridColumn;
+std::int16_t GridRow;
+
 namespace {
 
 namespace keys = console::keys;

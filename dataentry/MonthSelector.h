@@ -2,7 +2,13 @@
 // The month selector: the twelve months as a grid of three rows by four columns inside the main
 // window, one highlighted; arrows move the highlight, Enter chooses, F1 shows the help page, Esc
 // ends the program.
+#include <cstdint>
+
 namespace dataentry {
+
+// The highlighted cell, column 1..4 and row 1..3.
+extern std::int16_t GridColumn;
+extern std::int16_t GridRow;
 
 // Runs until Enter, then sets SelectedMonth, builds the month file's name and reads the file.
 // Esc ends the program and does not return.

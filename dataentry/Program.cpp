@@ -31,7 +31,7 @@ void EndDataEntry() {
 }
 
 void Program() {
-  runtime::InitArena(kDynamicMemory);
+  runtime::InitArena(kArenaBudget);
   SheetChanged = false;
   console::OnHangUp(&KeepTypingOnHangUp);
   console::StartConsole();

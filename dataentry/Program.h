@@ -4,8 +4,8 @@
 
 namespace dataentry {
 
-// The dynamic memory dataentry is built with; the window stack's saved areas are its only user.
-inline constexpr std::size_t kDynamicMemory = 10000;
+// The arena dataentry is built with; the window stack's saved areas are its only user.
+inline constexpr std::size_t kArenaBudget = 10000;
 
 // The whole run. Returns after a normal end (exit code 0); other ends unwind through the
 // runtime's program end.

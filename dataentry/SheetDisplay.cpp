@@ -28,13 +28,13 @@ void ShowSheet() {
   SetBackground(1);
   console::TextColor(15);
   for (CursorY = 1;; ++CursorY) {
-    MoveCursor(1, CursorY + 10);
+    MoveCursor(1, RowOfLine(CursorY));
     console::WriteNumber(CursorY, 2);
     console::WriteChar('[');
     if (CursorY == 12) break;
   }
   for (CursorY = 1;; ++CursorY) {
-    MoveCursor(4, CursorY + 10);
+    MoveCursor(kFirstColumn, RowOfLine(CursorY));
     WriteEntry(CursorY);
     if (CursorY == 12) break;
   }

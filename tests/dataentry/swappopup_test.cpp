@@ -7,6 +7,7 @@
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "console/LineInput.h"
+#include "console/NumberInput.h"
 #include "dataentry/EntryEditor.h"
 #include "dataentry/Program.h"
 #include "dataentry/Variables.h"
@@ -62,7 +63,7 @@ TEST_P(Answers, ReadAsANumber) {
   OpenSwapWindow();
   console::GotoXY(14, 7);
   h->Keys(c.typed);
-  EXPECT_EQ(dataentry::ReadNumber(), c.number);
+  EXPECT_EQ(console::ReadNumber(), c.number);
   EXPECT_EQ(PopupColumn(), c.column);
   EXPECT_EQ(PopupRow(), c.row);
   EXPECT_EQ(h->KeysLeft(), 0u);

@@ -32,7 +32,7 @@ void DataentryTest::TearDown() {
 }
 
 void DataentryTest::StartMainScreen() {
-  runtime::InitArena(dataentry::kDynamicMemory);
+  runtime::InitArena(dataentry::kArenaBudget);
   console::StartConsole();
   popup::InitWindowStack();
   monthsheet::InitSheet();

@@ -10,9 +10,10 @@
 
 namespace console::terminal {
 
-Display::Display(ColourMode colours, bool utf8) : colours_(colours), utf8_(utf8) {
+Display::Display(ColourMode colours, bool utf8, Abilities can) : colours_(colours), utf8_(utf8) {
   style_.colours = colours_;
   style_.utf8 = utf8_;
+  style_.can = can;
 }
 
 void Display::Measure() {
@@ -34,6 +35,7 @@ void Display::Measure() {
   style_.originColumn = tooSmall_ ? 1 : (columns_ - kColumns) / 2 + 1;
   style_.originRow = rows_ < kRows ? 1 : (rows_ - kRows) / 2 + 1;
   style_.terminalColumns = columns_;
+  style_.terminalRows = rows_;
 }
 
 void Display::RedrawAll() {

@@ -17,7 +17,7 @@ inline constexpr int kFewestRows = kRows - 1;
 
 class Display {
  public:
-  Display(ColourMode colours, bool utf8);
+  Display(ColourMode colours, bool utf8, Abilities can = {});
 
   bool HasColours() const { return colours_ != ColourMode::kMonochrome; }
   bool Utf8() const { return utf8_; }

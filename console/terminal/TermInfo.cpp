@@ -39,6 +39,10 @@ TermInfo LookUpTerminal(const char* term) {
   out.movesCursor = !Capability("cup").empty();
   out.keypadOn = Capability("smkx");
   out.keypadOff = Capability("rmkx");
+  out.can.eraseInColour = tigetflag(const_cast<char*>("bce")) > 0;
+  out.can.eraseCharacters = Capability("ech") == "\x1b[%p1%dX";
+  out.can.eraseLine = Capability("el") == "\x1b[K";
+  out.can.repeat = Capability("rep") == "%p1%c\x1b[%p2%{1}%-%db";
   out.keys.csiPIsDelete = Capability("kdch1") == "\x1b[P";
   del_curterm(cur_term);
   return out;

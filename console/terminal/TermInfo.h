@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Writer.h"
 
 namespace console::terminal {
 
@@ -17,6 +18,10 @@ struct TermInfo {
   // The keypad's transmit mode on and off (smkx, rmkx); xterm's for an unknown type.
   std::string keypadOn = "\x1b[?1h\x1b=";
   std::string keypadOff = "\x1b[?1l\x1b>";
+  // Erasing fills with the current background (bce); erase characters (ech), erase to the end
+  // of the line (el) and repeat the last character (rep), each only when the entry has it in the
+  // form the writer sends (CSI n X, CSI K, CSI n b).
+  Abilities can;
   // What the entry says of the keys whose sequences differ between terminals.
   TerminalKeys keys;
 };

@@ -50,7 +50,7 @@ bool Utf8Locale() {
 class TerminalFrontEnd : public FrontEnd {
  public:
   TerminalFrontEnd(const TermInfo& info, Input input)
-      : display_(ColoursOf(info), Utf8Locale()), input_(input) {}
+      : display_(ColoursOf(info), Utf8Locale(), info.can), input_(input) {}
 
   bool HasColours() override { return display_.HasColours(); }
 

@@ -1,5 +1,7 @@
 #include "console/terminal/Writer.h"
 
+#include <algorithm>
+
 #include "console/CodePage437.h"
 
 namespace console::terminal {
@@ -157,59 +159,245 @@ int TerminalRow(const Style& style, int row) {
   return style.originRow + row - 1 - (below ? 1 : 0);
 }
 
-std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style& style) {
-  std::string out;
-  if (from == nullptr) {
-    out += "\x1b[0m\x1b[2J";
-    pen.attrKnown = false;
+namespace {
+
+// How a cell looks, as far as the writer cares: a blank shows only its background (and, on a
+// monochrome display, reverse video and underline); anything else its glyph and attribute.
+bool ShowsBlank(std::uint8_t ch, std::uint8_t attr, ColourMode colours) {
+  return Cp437Blank(ch) || (colours == ColourMode::kMonochrome && MonoHidden(attr));
+}
+int BlankLook(std::uint8_t attr, ColourMode colours) {
+  if (colours != ColourMode::kMonochrome) return (attr >> 4) & 7;
+  const MonoLook look = MonoOf(attr);
+  return (look.reverse ? 1 : 0) | (look.underline ? 2 : 0);
+}
+
+// One frame drawn: the frame, what the terminal is known to show (nullptr: nothing known), the
+// pen, the bytes.
+class FrameWriter {
+ public:
+  FrameWriter(const Frame* from, const Frame& to, Pen& pen, const Style& style)
+      : from_(from), to_(to), pen_(pen), style_(style) {}
+
+  std::string Draw() {
+    if (from_ == nullptr) Clear();
+    for (int row = 1; row <= kRows; ++row) {
+      if (row != style_.leftOutRow) DrawRow(row);
+    }
+    const int cursorColumn = style_.originColumn + to_.cursorColumn - 1;
+    const int cursorRow = TerminalRow(style_, to_.cursorRow);
+    out_ += Move(pen_, cursorColumn, cursorRow);
+    Place(cursorColumn, cursorRow);
+    return std::move(out_);
   }
-  auto glyph = [&](std::uint8_t ch, std::uint8_t attr) {
-    if (style.colours == ColourMode::kMonochrome && MonoHidden(attr)) ch = ' ';
-    return GlyphBytes(ch, style.utf8);
-  };
-  const auto& cells = to.cells;
-  for (int row = 1; row <= kRows; ++row) {
-    if (row == style.leftOutRow) continue;
-    const int trow = TerminalRow(style, row);
-    for (int column = 1; column <= kColumns; ++column) {
-      const std::size_t at = CellOffset(column, row);
-      if (from != nullptr && from->cells[at] == cells[at] && from->cells[at + 1] == cells[at + 1]) {
-        continue;
-      }
-      const int tcol = style.originColumn + column - 1;
-      std::string move = Move(pen, tcol, trow);
-      // Re-printing the unchanged cells between the pen and this cell may be shorter.
-      if (!move.empty() && pen.placeKnown && pen.attrKnown && pen.row == trow &&
-          pen.column < tcol) {
-        std::string reprint;
-        bool same = true;
-        for (int c = pen.column - style.originColumn + 1; c < column && same; ++c) {
-          const std::size_t k = CellOffset(c, row);
-          same = cells[k + 1] == pen.attr;
-          if (same) reprint += glyph(cells[k], cells[k + 1]);
-        }
-        if (same && reprint.size() <= move.size()) move = reprint;
-      }
-      out += move;
-      pen.placeKnown = true;
-      pen.column = tcol;
-      pen.row = trow;
-      UseAttribute(out, pen, cells[at + 1], style.colours);
-      out += glyph(cells[at], cells[at + 1]);
-      if (pen.column >= style.terminalColumns) {
-        pen.placeKnown = false;  // the cursor stays in the last column, or may not
-      } else {
-        ++pen.column;
-      }
+
+ private:
+  std::uint8_t Ch(int column, int row) const { return to_.cells[CellOffset(column, row)]; }
+  std::uint8_t Attr(int column, int row) const { return to_.cells[CellOffset(column, row) + 1]; }
+  bool Blank(int column, int row) const {
+    return ShowsBlank(Ch(column, row), Attr(column, row), style_.colours);
+  }
+  // Whether the terminal may already show the cell as `to` has it.
+  bool Shown(int column, int row) const {
+    if (from_ == nullptr) return false;
+    const std::size_t at = CellOffset(column, row);
+    const std::uint8_t ch = from_->cells[at], attr = from_->cells[at + 1];
+    const bool wasBlank = ShowsBlank(ch, attr, style_.colours);
+    if (wasBlank || Blank(column, row)) {
+      return wasBlank && Blank(column, row) &&
+             BlankLook(attr, style_.colours) == BlankLook(Attr(column, row), style_.colours);
+    }
+    return ch == Ch(column, row) && attr == Attr(column, row);
+  }
+  // Whether the pen's attribute draws the cell: the same attribute, or for a blank the same look.
+  bool PenDraws(int column, int row) const {
+    if (!pen_.attrKnown) return false;
+    if (Blank(column, row)) {
+      return BlankLook(pen_.attr, style_.colours) == BlankLook(Attr(column, row), style_.colours);
+    }
+    return pen_.attr == Attr(column, row);
+  }
+  // The attribute to draw a blank in: in colour, the pen's with only the background changed
+  // (the foreground does not show).
+  std::uint8_t BlankAttribute(int column, int row) const {
+    if (!pen_.attrKnown || style_.colours == ColourMode::kMonochrome) return Attr(column, row);
+    return static_cast<std::uint8_t>((pen_.attr & 0x8F) | (Attr(column, row) & 0x70));
+  }
+  std::string Glyph(int column, int row) const {
+    return Blank(column, row) ? std::string(" ") : GlyphBytes(Ch(column, row), style_.utf8);
+  }
+  int TerminalColumn(int column) const { return style_.originColumn + column - 1; }
+  bool ScreenFillsTerminal() const {
+    return style_.originColumn == 1 && style_.terminalColumns == kColumns &&
+           style_.originRow == 1 && style_.terminalRows <= kRows;
+  }
+
+  void Place(int tcol, int trow) {
+    pen_.placeKnown = true;
+    pen_.column = tcol;
+    pen_.row = trow;
+  }
+  // The pen after `cells` cells were printed from its place.
+  void Advance(int cells) {
+    const int last = pen_.column + cells - 1;
+    if (last >= style_.terminalColumns) {
+      pen_.placeKnown = false;  // the cursor stays in the last column, or may not
+    } else {
+      pen_.column = last + 1;
     }
   }
-  const int cursorColumn = style.originColumn + to.cursorColumn - 1;
-  const int cursorRow = TerminalRow(style, to.cursorRow);
-  out += Move(pen, cursorColumn, cursorRow);
-  pen.placeKnown = true;
-  pen.column = cursorColumn;
-  pen.row = cursorRow;
-  return out;
+
+  // Clears the terminal: in the frame's most common blank look when erasing takes the current
+  // background and the screen is all the terminal shows (a larger terminal's margins keep its
+  // own colours); the cells are then known to be blanks of that look.
+  // A monochrome display's blanks in default colours look like those of light grey on black.
+  void Clear() {
+    if (ScreenFillsTerminal() && ErasesInColour()) {
+      const std::uint8_t attr = CommonAttribute();
+      pen_.attrKnown = false;
+      UseAttribute(out_, pen_, attr, style_.colours);
+      out_ += "\x1b[2J";
+      Cleared(attr);
+      return;
+    }
+    out_ += "\x1b[0m\x1b[2J";
+    pen_.attrKnown = false;
+    if (style_.colours == ColourMode::kMonochrome) Cleared(0x07);
+  }
+  void Cleared(std::uint8_t attr) {
+    for (std::size_t at = 0; at < kScreenBytes; at += 2) {
+      cleared_.cells[at] = ' ';
+      cleared_.cells[at + 1] = attr;
+    }
+    from_ = &cleared_;
+  }
+  // Erasing draws blanks in the pen's background; on a monochrome display a blank's look is
+  // reverse video or underline, which erasing does not carry.
+  bool ErasesInColour() const {
+    return style_.can.eraseInColour && style_.colours != ColourMode::kMonochrome;
+  }
+
+  // The attribute to clear in: the most common look of the frame's blanks, and of the cells in
+  // that look, the most common attribute (so that the text after the clear needs no change).
+  std::uint8_t CommonAttribute() const {
+    std::array<int, 8> looks{};
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        if (row != style_.leftOutRow && Blank(column, row)) {
+          ++looks[static_cast<std::size_t>(BlankLook(Attr(column, row), style_.colours))];
+        }
+      }
+    }
+    const auto look =
+        static_cast<int>(std::max_element(looks.begin(), looks.end()) - looks.begin());
+    std::array<int, 256> attrs{};
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        if (row != style_.leftOutRow && BlankLook(Attr(column, row), style_.colours) == look) {
+          ++attrs[Attr(column, row)];
+        }
+      }
+    }
+    return static_cast<std::uint8_t>(std::max_element(attrs.begin(), attrs.end()) - attrs.begin());
+  }
+
+  // Moves the pen to the cell the short way: a cursor movement, or re-printing the cells between
+  // when the pen's attribute draws them all and that is no longer.
+  void GoTo(int column, int row) {
+    const int tcol = TerminalColumn(column);
+    const int trow = TerminalRow(style_, row);
+    std::string move = Move(pen_, tcol, trow);
+    if (!move.empty() && pen_.placeKnown && pen_.attrKnown && pen_.row == trow &&
+        pen_.column < tcol) {
+      std::string reprint;
+      bool same = true;
+      for (int c = pen_.column - style_.originColumn + 1; c < column && same; ++c) {
+        same = PenDraws(c, row);
+        if (same) reprint += Glyph(c, row);
+        if (reprint.size() > move.size()) break;
+      }
+      if (same && reprint.size() <= move.size()) move = reprint;
+    }
+    out_ += move;
+    Place(tcol, trow);
+  }
+
+  // The last column from `column` on, in the run of cells that look like (column, row), that the
+  // terminal does not show yet; `runEnd` is set to the run's last column.
+  int LastToDraw(int column, int row, int& runEnd) const {
+    const bool blank = Blank(column, row);
+    const int look = BlankLook(Attr(column, row), style_.colours);
+    int last = column;
+    int c = column + 1;
+    for (; c <= kColumns; ++c) {
+      const bool alike = blank ? Blank(c, row) && BlankLook(Attr(c, row), style_.colours) == look
+                               : Ch(c, row) == Ch(column, row) && Attr(c, row) == Attr(column, row);
+      if (!alike) break;
+      if (!Shown(c, row)) last = c;
+    }
+    runEnd = c - 1;
+    return last;
+  }
+
+  void DrawRow(int row) {
+    for (int column = 1; column <= kColumns;) {
+      if (Shown(column, row)) {
+        ++column;
+        continue;
+      }
+      int runEnd = column;
+      const int last = LastToDraw(column, row, runEnd);
+      const int count = last - column + 1;
+      GoTo(column, row);
+      if (Blank(column, row)) {
+        if (!PenDraws(column, row))
+          UseAttribute(out_, pen_, BlankAttribute(column, row), style_.colours);
+        // To the end of the line: the screen's right edge is the terminal's.
+        if (ErasesInColour() && style_.can.eraseLine && runEnd == kColumns &&
+            TerminalColumn(kColumns) == style_.terminalColumns && count > 3) {
+          out_ += "\x1b[K";
+          return;
+        }
+        const std::string erase = "\x1b[" + std::to_string(count) + "X";
+        if (ErasesInColour() && style_.can.eraseCharacters && last < kColumns &&
+            erase.size() + 4 < static_cast<std::size_t>(count)) {
+          out_ += erase;  // the cursor stays where it is
+          column = last + 1;
+          continue;
+        }
+        out_.append(static_cast<std::size_t>(count), ' ');
+        Advance(count);
+        column = last + 1;
+        continue;
+      }
+      UseAttribute(out_, pen_, Attr(column, row), style_.colours);
+      const std::string glyph = Glyph(column, row);
+      out_ += glyph;
+      const int more = count - 1;
+      const std::string repeat = "\x1b[" + std::to_string(more) + "b";
+      if (more > 0 && style_.can.repeat &&
+          repeat.size() < glyph.size() * static_cast<std::size_t>(more)) {
+        out_ += repeat;
+      } else {
+        for (int k = 0; k < more; ++k) out_ += glyph;
+      }
+      Advance(count);
+      column = last + 1;
+    }
+  }
+
+  const Frame* from_;
+  const Frame& to_;
+  Pen& pen_;
+  const Style& style_;
+  Frame cleared_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style& style) {
+  return FrameWriter(from, to, pen, style).Draw();
 }
 
 }  // namespace console::terminal

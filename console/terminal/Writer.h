@@ -1,9 +1,12 @@
 #pragma once
 // The diff writer: turns the difference of two frames of screen memory into the bytes that bring
 // a terminal showing the first up to date with the second. It keeps what it knows of the
-// terminal (cursor, attribute) in a Pen; it sends only the cells that changed, moving the cursor
-// or re-printing a few unchanged cells, whichever is shorter, and one combined SGR only when the
-// attribute changes. Autowrap must be off, so the bottom-right cell is an ordinary cell.
+// terminal (cursor, attribute) in a Pen; it sends only the cells that look different, moving the
+// cursor or re-printing a few unchanged cells, whichever is shorter, and one combined SGR only
+// when the attribute changes. A blank shows only its background, so blanks are compared and
+// written by background alone. Where the terminal has them, runs of blanks are erased (to the
+// line's end, or a count of cells) and runs of one glyph repeated. Autowrap must be off, so the
+// bottom-right cell is an ordinary cell.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,6 +17,17 @@
 
 namespace console::terminal {
 
+// What a terminal can do beyond printing and moving, from its terminfo entry: erasing fills with
+// the current background (bce), erase a count of characters (ech, CSI n X), erase to the end of
+// the line (el, CSI K), repeat the last character (rep, CSI n b). Without them the cells are
+// printed.
+struct Abilities {
+  bool eraseInColour = false;
+  bool eraseCharacters = false;
+  bool eraseLine = false;
+  bool repeat = false;
+};
+
 struct Style {
   ColourMode colours = ColourMode::kTrueColour;
   bool utf8 = true;
@@ -22,9 +36,11 @@ struct Style {
   int originColumn = 1;
   int originRow = 1;
   int terminalColumns = kColumns;
+  int terminalRows = kRows;
   // A screen row the terminal does not show (0: none): on a terminal one row short the rows
   // below it are shown one row higher.
   int leftOutRow = 0;
+  Abilities can;
 };
 
 // The terminal row (1-based) that shows screen row `row`.
@@ -47,8 +63,10 @@ struct Pen {
 };
 
 // The bytes that bring the terminal from showing `from` to showing `to`, the cursor last. With
-// from == nullptr the terminal's contents are unknown: it is cleared in its default colours and
-// every cell is drawn. Updates the pen.
+// from == nullptr the terminal's contents are unknown: it is cleared first, in the frame's most
+// common background when the screen fills a terminal that erases in colour (the blanks in that
+// background are then drawn by the clear), else in its default colours, and every cell is drawn.
+// Updates the pen.
 std::string DrawFrame(const Frame* from, const Frame& to, Pen& pen, const Style& style);
 
 // What a terminal without UTF-8 is sent for each cell byte, by its code page 437 value: ASCII

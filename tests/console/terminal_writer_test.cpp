@@ -151,6 +151,86 @@ TEST(DiffWriter, AFullFrameClearsInDefaultColoursFirst) {
   EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[2J", 0), 0u);
 }
 
+// A terminal that erases in colour, erases characters and lines and repeats characters.
+Style Erasing() {
+  Style style;
+  style.colours = ColourMode::kIndexed256;
+  style.can = {true, true, true, true};
+  return style;
+}
+
+TEST(DiffWriter, AFullFrameClearsInItsMostCommonBackgroundAndDrawsOnlyTheRest) {
+  Style style = Erasing();
+  Pen pen;
+  Frame f = Blank(0x1F);
+  f.cells[CellOffset(1, 1)] = 'A';
+  f.cells[CellOffset(1, 2) + 1] = 0x70;  // one blank in another background
+  f.cursorColumn = 1;
+  f.cursorRow = 1;
+  EXPECT_EQ(DrawFrame(nullptr, f, pen, style),
+            "\x1b[0;38;5;231;48;5;19m\x1b[2J\x1b[HA\n\b\x1b[48;5;248m \x1b[H");
+  // Without erasing in colour the clear is in default colours and every cell is drawn.
+  Pen plainPen;
+  EXPECT_GT(DrawFrame(nullptr, f, plainPen, Style{}).size(), 2000u);
+}
+
+TEST(DiffWriter, BlanksAreComparedAndWrittenByTheirBackgroundOnly) {
+  Style style = Erasing();
+  Pen pen;
+  Frame a = Blank(0x1F);
+  a.cursorColumn = 1;
+  a.cursorRow = 1;
+  DrawFrame(nullptr, a, pen, style);
+  Frame b = a;
+  for (int c = 1; c <= 3; ++c) b.cells[CellOffset(c, 1) + 1] = 0x1E;  // yellow on blue blanks
+  EXPECT_EQ(DrawFrame(&a, b, pen, style), "") << "a blank's foreground does not show";
+  // The blank between the pen and the new letter is re-printed, and only the foreground changes.
+  b.cells[CellOffset(2, 1)] = 'x';
+  EXPECT_EQ(DrawFrame(&a, b, pen, style), " \x1b[38;5;227mx\r");
+}
+
+struct RunCase {
+  const char* name;
+  int from, to;       // columns of row 5 that change
+  std::uint8_t ch;    // to this byte in attribute 0x70
+  bool can;           // on a terminal that erases and repeats
+  const char* bytes;  // what the writer sends
+};
+
+class Runs : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(Runs, AreRepeatedOrErasedWhereTheTerminalCan) {
+  const RunCase& c = GetParam();
+  Style style = c.can ? Erasing() : Style{};
+  style.colours = ColourMode::kIndexed256;
+  Pen pen;
+  Frame a = Blank(0x1F);
+  a.cursorColumn = 1;
+  a.cursorRow = 5;
+  DrawFrame(nullptr, a, pen, style);
+  Frame b = a;
+  for (int col = c.from; col <= c.to; ++col) {
+    b.cells[CellOffset(col, 5)] = c.ch;
+    b.cells[CellOffset(col, 5) + 1] = 0x70;
+  }
+  EXPECT_EQ(DrawFrame(&a, b, pen, style), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Runs,
+    ::testing::Values(
+        RunCase{"AFrameLineIsOneGlyphRepeated", 3, 78, 205, true,
+                "  \x1b[38;5;16;48;5;248m\xE2\x95\x90\x1b[75b\r"},
+        RunCase{"AFrameLinePrintedWithoutRepeat", 3, 5, 205, false,
+                "  \x1b[38;5;16;48;5;248m\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90\r"},
+        // Blanks in a new background change only the background.
+        RunCase{"ABlankStretchIsErased", 3, 40, ' ', true, "  \x1b[48;5;248m\x1b[38X\r"},
+        RunCase{"ABlankStretchToTheLineEndIsErasedToTheEnd", 3, 80, ' ', true,
+                "  \x1b[48;5;248m\x1b[K\r"},
+        RunCase{"AShortBlankStretchIsPrinted", 3, 6, ' ', true, "  \x1b[48;5;248m    \r"},
+        RunCase{"BlanksPrintedWithoutErase", 3, 12, ' ', false, "  \x1b[48;5;248m          \r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The screen left behind by a program that never showed it, as the lines printed in the shell.
 TEST(PlainLines, RowsUpToTheLastWithTextTrailingBlanksTrimmed) {
   Frame f;

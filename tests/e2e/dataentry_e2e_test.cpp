@@ -96,8 +96,16 @@ void ExpectScreen(const testsupport::VtScreen& vt, const Expected& e, ColourMode
       const std::uint8_t ch = e.cells[at];
       const std::uint8_t attr = e.cells[at + 1];
       const auto cell = vt.Cell(originColumn + column - 1, originRow + row - 1);
-      bool ok = cell.ch == console::Cp437Glyph(ch) && cell.blink == bool(attr & 0x80);
-      if (colours == ColourMode::kMonochrome) {
+      // A blank shows only its background (reverse video or underline on a monochrome display).
+      const bool blank = console::Cp437Blank(ch);
+      bool ok = blank ? cell.ch == U' '
+                      : cell.ch == console::Cp437Glyph(ch) && cell.blink == bool(attr & 0x80);
+      if (blank && colours == ColourMode::kMonochrome) {
+        const bool reverse = (attr & 0x70) != 0;
+        ok = ok && cell.reverse == reverse && cell.underline == (!reverse && (attr & 7) == 1);
+      } else if (blank) {
+        ok = ok && cell.bg == testsupport::ShownColour(vt, (attr >> 4) & 7, colours);
+      } else if (colours == ColourMode::kMonochrome) {
         const bool reverse = (attr & 0x70) != 0;  // any background but black
         ok = ok && cell.reverse == reverse && cell.bold == bool(attr & 8) &&
              cell.underline == (!reverse && (attr & 7) == 1);

@@ -35,7 +35,9 @@ std::string Look(PtySession& s, int row) {
   std::string look = s.Screen().Row(row) + "\n";
   for (int column = 1; column <= 80; ++column) {
     const auto cell = s.Screen().Cell(column, row);
-    look += std::to_string(cell.fg) + "/" + std::to_string(cell.bg) + " ";
+    // A blank shows only its background.
+    look += (cell.ch == U' ' ? std::string("-") : std::to_string(cell.fg)) + "/" +
+            std::to_string(cell.bg) + " ";
   }
   return look;
 }

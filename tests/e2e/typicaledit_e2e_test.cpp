@@ -49,7 +49,9 @@ std::string Snapshot(PtySession& s, int top, int bottom) {
     text += s.Screen().Row(row) + "\n";
     for (int column = 1; column <= 80; ++column) {
       const auto cell = s.Screen().Cell(column, row);
-      text += std::to_string(cell.fg) + "/" + std::to_string(cell.bg) + " ";
+      // A blank shows only its background.
+      text += (cell.ch == U' ' ? std::string("-") : std::to_string(cell.fg)) + "/" +
+              std::to_string(cell.bg) + " ";
     }
     text += "\n";
   }

@@ -1,8 +1,11 @@
 // The diff writer against a terminal emulator: random pairs of frames A then B; the writer's
 // bytes for A, then for A to B, fed into an emulator; every cell then shows B, with the cursor
-// where B has it. For every colour mode, with the screen at the top-left and centred.
+// where B has it (a blank shows only its background). For every colour mode, with the screen at
+// the top-left and centred, with and without the terminal's erase and repeat, for frames of
+// random bytes and for frames made like screens (blank areas, boxes, runs of one glyph).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "console/CodePage437.h"
@@ -20,7 +23,8 @@ struct Terminal {
   ColourMode colours;
   bool utf8;
   int terminalColumns, terminalRows;
-  int leftOutRow = 0;  // on a terminal one row short, the screen row it does not show
+  int leftOutRow = 0;             // on a terminal one row short, the screen row it does not show
+  bool erasesAndRepeats = false;  // bce, ech, el and rep
 };
 
 // Fails with the first cells that differ (a few of them) and says how many did.
@@ -35,8 +39,17 @@ void ExpectShows(const VtScreen& vt, const Frame& f, const Style& style, const s
       const auto cell = vt.Cell(style.originColumn + column - 1, TerminalRow(style, row));
       char32_t glyph =
           style.utf8 ? Cp437Glyph(ch) : static_cast<char32_t>(GlyphBytes(ch, false)[0]);
+      const bool blank =
+          Cp437Blank(ch) || (style.colours == ColourMode::kMonochrome && (attr & 0x77) == 0);
       bool ok;
-      if (style.colours == ColourMode::kMonochrome) {
+      if (blank && style.colours == ColourMode::kMonochrome) {
+        const bool reverse = (attr & 0x70) != 0;
+        ok = cell.ch == U' ' && cell.reverse == reverse &&
+             cell.underline == (!reverse && (attr & 7) == 1);
+      } else if (blank) {
+        ok = cell.ch == U' ' &&
+             cell.bg == testsupport::ShownColour(vt, (attr >> 4) & 7, style.colours);
+      } else if (style.colours == ColourMode::kMonochrome) {
         const bool hidden = (attr & 0x77) == 0;
         const bool reverse = (attr & 0x70) != 0;  // any background but black
         if (hidden) glyph = U' ';
@@ -91,6 +104,35 @@ Frame Edit(const Frame& a, std::mt19937& rng) {
   return b;
 }
 
+// A frame made like a screen: a background, boxes of other attributes with frame lines of one
+// glyph, blank stretches and a few words.
+Frame ScreenLike(std::mt19937& rng) {
+  Frame f;
+  const auto ground = static_cast<std::uint8_t>(rng());
+  for (std::size_t at = 0; at < kScreenBytes; at += 2) {
+    f.cells[at] = rng() % 50 == 0 ? static_cast<std::uint8_t>(rng()) : ' ';
+    f.cells[at + 1] = rng() % 3 == 0 ? static_cast<std::uint8_t>(ground ^ (rng() & 0x0F)) : ground;
+  }
+  const int boxes = 1 + static_cast<int>(rng() % 3);
+  for (int b = 0; b < boxes; ++b) {
+    const int x1 = 1 + static_cast<int>(rng() % 60), y1 = 1 + static_cast<int>(rng() % 20);
+    const int x2 = std::min(kColumns, x1 + 5 + static_cast<int>(rng() % 40));
+    const int y2 = std::min(kRows, y1 + 2 + static_cast<int>(rng() % 8));
+    const auto attr = static_cast<std::uint8_t>(rng());
+    const std::uint8_t line = rng() % 2 ? 205 : static_cast<std::uint8_t>(rng());
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) {
+        const std::size_t at = CellOffset(x, y);
+        f.cells[at] = (y == y1 || y == y2) ? line : (x == x1 || x == x2) ? 186 : ' ';
+        f.cells[at + 1] = attr;
+      }
+    }
+  }
+  f.cursorColumn = 1 + static_cast<int>(rng() % kColumns);
+  f.cursorRow = 1 + static_cast<int>(rng() % kRows);
+  return f;
+}
+
 class WriterProperty : public ::testing::TestWithParam<Terminal> {};
 
 TEST_P(WriterProperty, EveryCellShowsTheNewFrame) {
@@ -101,7 +143,9 @@ TEST_P(WriterProperty, EveryCellShowsTheNewFrame) {
   style.terminalColumns = setup.terminalColumns;
   style.originColumn = (setup.terminalColumns - kColumns) / 2 + 1;
   style.originRow = setup.terminalRows < kRows ? 1 : (setup.terminalRows - kRows) / 2 + 1;
+  style.terminalRows = setup.terminalRows;
   style.leftOutRow = setup.leftOutRow;
+  if (setup.erasesAndRepeats) style.can = {true, true, true, true};
   // The row left out never holds the cursor.
   auto cursorShown = [&](Frame f) {
     if (f.cursorRow == setup.leftOutRow) f.cursorRow = f.cursorRow % kRows + 1;
@@ -112,12 +156,14 @@ TEST_P(WriterProperty, EveryCellShowsTheNewFrame) {
     VtScreen vt(setup.terminalColumns, setup.terminalRows);
     vt.Feed("\x1b[?7l");  // autowrap off, as the front end runs
     Pen pen;
-    const Frame a = cursorShown(RandomFrame(rng));
+    const bool screens = round % 2 == 1;
+    auto fresh = [&] { return cursorShown(screens ? ScreenLike(rng) : RandomFrame(rng)); };
+    const Frame a = fresh();
     vt.Feed(DrawFrame(nullptr, a, pen, style));
     ExpectShows(vt, a, style, "first frame of round " + std::to_string(round));
     Frame prev = a;
     for (int step = 0; step < 5; ++step) {
-      const Frame b = cursorShown((step == 4) ? RandomFrame(rng) : Edit(prev, rng));
+      const Frame b = (step == 4) ? fresh() : cursorShown(Edit(prev, rng));
       vt.Feed(DrawFrame(&prev, b, pen, style));
       ExpectShows(vt, b, style, "round " + std::to_string(round) + " step " + std::to_string(step));
       prev = b;
@@ -128,17 +174,24 @@ TEST_P(WriterProperty, EveryCellShowsTheNewFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, WriterProperty,
-    ::testing::Values(Terminal{"truecolour", ColourMode::kTrueColour, true, 80, 25},
-                      Terminal{"indexed", ColourMode::kIndexed256, true, 80, 25},
-                      Terminal{"ansi16", ColourMode::kAnsi16, true, 80, 25},
-                      Terminal{"ansi8", ColourMode::kAnsi8, true, 80, 25},
-                      Terminal{"monochrome", ColourMode::kMonochrome, true, 80, 25},
-                      Terminal{"plain", ColourMode::kAnsi16, false, 80, 25},
-                      Terminal{"centred", ColourMode::kTrueColour, true, 101, 31},
-                      Terminal{"wider", ColourMode::kIndexed256, true, 81, 25},
-                      Terminal{"oneRowShortRow24LeftOut", ColourMode::kTrueColour, true, 80, 24,
-                               24},
-                      Terminal{"oneRowShortRow1LeftOut", ColourMode::kAnsi16, true, 80, 24, 1}),
+    ::testing::Values(
+        Terminal{"truecolour", ColourMode::kTrueColour, true, 80, 25},
+        Terminal{"indexed", ColourMode::kIndexed256, true, 80, 25},
+        Terminal{"ansi16", ColourMode::kAnsi16, true, 80, 25},
+        Terminal{"ansi8", ColourMode::kAnsi8, true, 80, 25},
+        Terminal{"monochrome", ColourMode::kMonochrome, true, 80, 25},
+        Terminal{"plain", ColourMode::kAnsi16, false, 80, 25},
+        Terminal{"centred", ColourMode::kTrueColour, true, 101, 31},
+        Terminal{"wider", ColourMode::kIndexed256, true, 81, 25},
+        Terminal{"oneRowShortRow24LeftOut", ColourMode::kTrueColour, true, 80, 24, 24},
+        Terminal{"oneRowShortRow1LeftOut", ColourMode::kAnsi16, true, 80, 24, 1},
+        Terminal{"erasingTruecolour", ColourMode::kTrueColour, true, 80, 25, 0, true},
+        Terminal{"erasingIndexed", ColourMode::kIndexed256, true, 80, 25, 0, true},
+        Terminal{"erasingAnsi8", ColourMode::kAnsi8, true, 80, 25, 0, true},
+        Terminal{"erasingMonochrome", ColourMode::kMonochrome, true, 80, 25, 0, true},
+        Terminal{"erasingPlain", ColourMode::kAnsi16, false, 80, 25, 0, true},
+        Terminal{"erasingCentred", ColourMode::kIndexed256, true, 101, 31, 0, true},
+        Terminal{"erasingOneRowShort", ColourMode::kIndexed256, true, 80, 24, 24, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Outside the 80 x 25 screen a larger terminal stays blank in its default colours.

@@ -1,18 +1,24 @@
-// The terminal's own keys through the real front end in a pseudo-terminal: CSI P is Delete on a
-// terminal whose terminfo entry says that is its Delete, and F1 everywhere else.
+// Keys through the front end's own program in a pseudo-terminal: CSI P is Delete on a terminal
+// whose terminfo entry says that is its Delete and F1 everywhere else; keys typed during the
+// probe kept in order; Esc at once where the keyboard protocol tells it apart; Alt with a
+// string's first byte; an answer split across reads is no keys.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/FrontEndRun.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::ProbeMs;
 using testsupport::PtySession;
 using testsupport::RowHas;
+using testsupport::StartFrontEndProgram;
 
 const std::string kProgram = QEL_FRONTEND_PROGRAM;
 
@@ -47,6 +53,71 @@ TEST(TerminalKeys, CsiPIsDeleteOnATerminalWhoseEntrySaysSo) {
 
 TEST(TerminalKeys, CsiPIsF1Elsewhere) {
   EXPECT_EQ(KeysAfterCsiP("xterm-256color", ""), "[0][59]") << "F1";
+}
+
+TEST(Keys, TypedDuringTheProbeAreKeptInOrder) {
+  PtySession::Options o;
+  o.answerQueries = false;
+  PtySession s(kProgram, o);
+  StartFrontEndProgram(s);
+  s.Send("dxy\x1b[A");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[72]"); }, 3000)) << s.Screen().Row(5);
+  EXPECT_EQ(s.Screen().Text(1, 5, 17), "[120][121][0][72]");
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(KeyboardProtocol, EscNeedsNoWaitWhereTheTerminalTellsItApart) {
+  PtySession::Options o;
+  o.answerQueries = false;
+  PtySession s(kProgram, o);
+  StartFrontEndProgram(s);
+  ASSERT_NE(s.Output().find("\x1b[?u"), std::string::npos);
+  const std::size_t mark = s.Mark();
+  s.Send("\x1b[?0u");  // the flags: the protocol is there
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b[>1u", mark) != std::string::npos; }));
+  s.Send("\x1b[27u\x1b[100;3u");  // Esc, Alt+D
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[27][0][32]"); })) << s.Screen().Row(5);
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  const std::string& out = s.Output();
+  EXPECT_NE(out.find("\x1b[<u", out.rfind("[0][32]")), std::string::npos) << "popped at the end";
+}
+
+TEST(Keys, AltWithAStringsFirstByteIsAKeyAndKeysAfterItArrive) {
+  PtySession s(kProgram, {});
+  StartFrontEndProgram(s);
+  s.Send("\x1b]");  // Alt+]
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[0][27]"); })) << s.Screen().Row(5);
+  s.Send("a\x1bPc\x1b");  // a, Alt+Shift+P, c, Esc
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[27][97][0][25][99][27]"); }))
+      << s.Screen().Row(5);
+  EXPECT_EQ(s.Screen().Text(1, 5, 27), "[0][27][97][0][25][99][27] ");
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(Keys, AnAnswerSplitAcrossReadsDuringTheProbeIsNoKeys) {
+  PtySession::Options o;
+  o.answerQueries = false;
+  o.environment["SSH_CONNECTION"] = "10.0.0.1 50000 10.0.0.2 22";  // a deadline of a second
+  PtySession s(kProgram, o);
+  StartFrontEndProgram(s);
+  const std::size_t mark = s.Mark();
+  s.Send("d");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b[c", mark) != std::string::npos; }));
+  s.Send("\x1b");
+  s.Pump(60);          // the rest of the answer comes later than the Esc timeout,
+  s.Signal(SIGWINCH);  // and the program wakes in between
+  s.Pump(20);
+  s.Send("[?62;4c");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 3, "ms="); })) << s.Screen().Row(3);
+  EXPECT_LT(ProbeMs(s), 900) << "the answer ended the wait";
+  s.Send("x");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[120]"); })) << s.Screen().Row(5);
+  EXPECT_EQ(s.Screen().Text(1, 5, 6), "[120] ");
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// Tones through the front end's own program in a pseudo-terminal: one bell for each burst.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/FrontEndRun.h"
+#include "tests/support/Pty.h"
+
+namespace {
+
+using testsupport::Exit;
+using testsupport::PtySession;
+using testsupport::RowHas;
+using testsupport::StartFrontEndProgram;
+
+const std::string kProgram = QEL_FRONTEND_PROGRAM;
+
+TEST(Tones, OneBellForEachBurst) {
+  PtySession s(kProgram, {});
+  StartFrontEndProgram(s);
+  s.Send("b");
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "BELLS"); }));
+  EXPECT_EQ(s.Screen().Bells(), 2);
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+}  // namespace

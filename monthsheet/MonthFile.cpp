@@ -5,6 +5,7 @@
 #include "monthsheet/MonthReader.h"
 #include "monthsheet/MonthSheet.h"
 #include "runtime/Files.h"
+#include "runtime/Replace.h"
 
 namespace monthsheet {
 namespace {

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "runtime/FileCalls.h"
+#include "runtime/FollowLinks.h"
 
 namespace runtime {
 
@@ -66,9 +67,15 @@ std::string FindIgnoringCase(std::string_view name) {
   std::string capitals = exact;
   std::transform(capitals.begin(), capitals.end(), capitals.begin(), upper);
 
+  // Another user's file is never preferred to one of the user's own; in a sticky directory that
+  // everyone may write, a file of neither the user nor the directory's owner is no candidate at
+  // all, as it could be planted there to catch the notes.
+  uid_t directoryOwner = 0;
+  const bool sticky = IsStickyAndOpen(AT_FDCWD, directoryOwner);
   DIR* directory = opendir(".");
   if (directory == nullptr) return exact;
   std::string best;
+  bool bestIsOwn = false;
   while (const dirent* entry = readdir(directory)) {
     const std::string_view found(entry->d_name);
     if (found.size() != exact.size()) continue;
@@ -76,11 +83,18 @@ std::string FindIgnoringCase(std::string_view name) {
                     [&](char a, char b) { return lower(a) == lower(b); })) {
       continue;
     }
-    if (found == capitals) {
-      best = capitals;
-      break;
+    struct stat candidate {};
+    if (fstatat(dirfd(directory), entry->d_name, &candidate, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const bool own = candidate.st_uid == geteuid();
+    if (sticky && !own && candidate.st_uid != directoryOwner) continue;
+    // Own files first; among equals the one in all capitals, otherwise the smallest.
+    const bool better =
+        best.empty() || (own && !bestIsOwn) ||
+        (own == bestIsOwn && (found == capitals || (best != capitals && found < best)));
+    if (better) {
+      best = found;
+      bestIsOwn = own;
     }
-    if (best.empty() || found < best) best = found;
   }
   closedir(directory);
   return best.empty() ? exact : best;

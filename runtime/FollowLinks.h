@@ -3,16 +3,23 @@
 // sticky directories that everyone may write (like /tmp): a link there is followed only when it
 // belongs to the user or to the directory's owner, so another user's link cannot send a save to
 // a file of theirs choosing. The file layer walks the links itself, one at a time, and never
-// lets the kernel follow one unchecked: it learns the directory and the name of the file that
-// the last link names, which is where a replacement's temporary file must stand.
+// lets the kernel follow one unchecked, in the directory parts of a name or a link's target as
+// much as in the last part: it learns the directory and the name of the file that the last link
+// names, which is where a replacement's temporary file must stand.
 #include <fcntl.h>
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
 
-#include "runtime/FilesFaults.h"
-
 namespace runtime {
+
+enum class FileStep;  // the file layer's steps, for its fault seam
+
+// True when `directory` (an open directory, or AT_FDCWD) is sticky and everyone may write it:
+// the kernel's rules for links and for other users' files apply there. `owner` is set to the
+// directory's owner.
+bool IsStickyAndOpen(int directory, uid_t& owner);
 
 // Where a name ends up once its links are followed: a directory and a name in it.
 struct Location {

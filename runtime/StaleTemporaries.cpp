@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
+#include <tuple>
 
 #include "runtime/FileCalls.h"
 
@@ -15,6 +17,19 @@ namespace {
 
 bool IsNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// The directories (device, inode) and names looked through in this run.
+std::set<std::tuple<dev_t, ino_t, std::string>> scanned;
+
+// True when `middle` is ".save" or ".save.<digits>": the copies kept beside a file.
+bool IsCopySuffix(const std::string& middle) {
+  static const std::string kSave = ".save";
+  if (middle.compare(0, kSave.size(), kSave) != 0) return false;
+  if (middle.size() == kSave.size()) return true;
+  return middle.size() > kSave.size() + 1 && middle[kSave.size()] == '.' &&
+         std::all_of(middle.begin() + static_cast<long>(kSave.size() + 1), middle.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Removes `entry` if it is a regular file that no writer holds locked. The lock is taken first
@@ -28,9 +43,9 @@ void RemoveIfStale(int directory, const char* entry) {
   if (fd < 0) return;
   struct stat held {};
   struct stat named {};
-  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && calls::Lock(fd, false) == 0 &&
-      fstatat(directory, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino &&
-      named.st_dev == held.st_dev) {
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
+      calls::Lock(fd, false) == 0 && fstatat(directory, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
     unlinkat(directory, entry, 0);
   }
   close(fd);
@@ -40,17 +55,27 @@ void RemoveIfStale(int directory, const char* entry) {
 
 bool IsTemporaryOf(const std::string& entry, const std::string& name) {
   static const std::string kEnd = ".new";
-  const std::size_t start = name.size() + 2;  // "." name "."
-  if (entry.size() <= start + kEnd.size()) return false;
-  if (entry[0] != '.' || entry.compare(1, name.size(), name) != 0 || entry[start - 1] != '.') {
-    return false;
-  }
+  if (entry.size() <= name.size() + 2 + kEnd.size()) return false;
+  if (entry[0] != '.' || entry.compare(1, name.size(), name) != 0) return false;
   if (entry.compare(entry.size() - kEnd.size(), kEnd.size(), kEnd) != 0) return false;
-  return std::all_of(entry.begin() + static_cast<long>(start),
-                     entry.end() - static_cast<long>(kEnd.size()), IsNameCharacter);
+  // "." name [copy suffix] "." random ".new"
+  const std::size_t randomEnd = entry.size() - kEnd.size();
+  const std::size_t dot = entry.find_last_of('.', randomEnd - 1);
+  if (dot == std::string::npos || dot < name.size() + 1 || dot + 1 >= randomEnd) return false;
+  const std::string middle = entry.substr(name.size() + 1, dot - name.size() - 1);
+  if (!middle.empty() && !IsCopySuffix(middle)) return false;
+  return std::all_of(entry.begin() + static_cast<long>(dot + 1),
+                     entry.begin() + static_cast<long>(randomEnd), IsNameCharacter);
+}
+
+void ForgetStaleTemporaryScans() {
+  scanned.clear();
 }
 
 void RemoveStaleTemporaries(int directory, const std::string& name) {
+  struct stat folderInfo {};
+  if (fstatat(directory, "", &folderInfo, AT_EMPTY_PATH) != 0) return;
+  if (!scanned.emplace(folderInfo.st_dev, folderInfo.st_ino, name).second) return;
   const int fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   DIR* folder = fdopendir(fd);

@@ -7,11 +7,17 @@
 namespace runtime {
 
 // The temporary files of the file `name` in `directory` (".<name>.<letters, digits or ->.new",
-// the names of every version of this layer) that no writer holds: removed. Best effort: what
-// cannot be looked at or removed stays, and nothing is reported.
+// the names of every version of this layer), and those of the copies kept beside it
+// (`name`.save, `name`.save.1, ...), that belong to the user and that no writer holds: removed.
+// Another user's file of such a name is never touched. The directory is looked through once per
+// run for each name, not on every save: a killed writer's leftovers go at the next run's first
+// save. Best effort: what cannot be looked at or removed stays, and nothing is reported.
 void RemoveStaleTemporaries(int directory, const std::string& name);
 
-// True when `entry` is a temporary file's name for the file `name`.
+// True when `entry` is a temporary file's name for the file `name` or for a copy beside it.
 bool IsTemporaryOf(const std::string& entry, const std::string& name);
+
+// Forgets which directories were looked through, as a fresh run would (for tests).
+void ForgetStaleTemporaryScans();
 
 }  // namespace runtime

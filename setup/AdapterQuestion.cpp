@@ -6,6 +6,7 @@
 #include "console/Keys.h"
 #include "graphics/Interface.h"
 #include "runtime/Files.h"
+#include "runtime/Replace.h"
 
 namespace setup {
 namespace {

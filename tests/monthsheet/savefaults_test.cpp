@@ -87,8 +87,12 @@ TEST_F(SaveFaults, EveryStepFailingWithEachRelevantError) {
       runtime::InjectFault(c.step, 1, c.error);
       const runtime::Outcome outcome = testsupport::SaveToEnd();
       runtime::ClearFaults();
-      if (hadOldFile && c.step == FileStep::kCreate && c.number == 5) {
-        // The directory refuses the temporary file: the existing file is rewritten in place.
+      const bool refusedRename =
+          c.step == FileStep::kRename &&
+          (c.error == EACCES || c.error == EPERM || c.error == EBUSY || c.error == EXDEV);
+      if (hadOldFile && ((c.step == FileStep::kCreate && c.number == 5) || refusedRename)) {
+        // The directory refuses the temporary file, or the rename is refused where the plain
+        // write would go through: the existing file is rewritten in place.
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(dir.Read("QELMar.DAT").substr(0, 13), "NEW CONTENT\r\n");
         EXPECT_EQ(dir.List(), "QELMar.DAT");
@@ -99,17 +103,16 @@ TEST_F(SaveFaults, EveryStepFailingWithEachRelevantError) {
   }
 }
 
-TEST_F(SaveFaults, AFailedCloseAfterTheRenameIsReportedWithTheNewFileInPlace) {
+TEST_F(SaveFaults, AFailedCloseAfterTheRenameIsNoFailedSave) {
   // The temporary file is closed only after the rename (its lock tells cleaners a writer holds
-  // it until then): a close that fails is reported, and the new file already stands.
+  // it until then), and synced before it: once the new file stands, the save has succeeded.
   for (int error : {EIO, ENOSPC, EDQUOT}) {
     SCOPED_TRACE(error);
     dir.Write("QELMar.DAT", kOldBytes);
     runtime::InjectFault(FileStep::kClose, 1, error);
     const runtime::Outcome outcome = testsupport::SaveToEnd();
     runtime::ClearFaults();
-    EXPECT_EQ(outcome.exitCode, runtime::ErrorNumber(error, runtime::Io::kWrite));
-    EXPECT_EQ(outcome.report.substr(0, 25).substr(18), "at 0030");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
     EXPECT_EQ(dir.Read("QELMar.DAT").substr(0, 13), "NEW CONTENT\r\n");
     EXPECT_EQ(dir.List(), "QELMar.DAT");
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/FilesFaults.h"
+#include "runtime/Replace.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -265,15 +266,41 @@ TEST_F(Files, InterruptedCallsAreRepeatedNeverReported) {
   }
 }
 
-TEST_F(Files, AFailedDirectorySyncIsReportedWithTheNewFileInPlace) {
-  dir.Write("QELMar.DAT", "old");
-  runtime::InjectFault(FileStep::kSyncDirectory, 2, EIO);  // the fsync, after its open
-  EXPECT_EQ(Replace("QELMar.DAT", {"new"}), 160);
-  EXPECT_EQ(dir.Read("QELMar.DAT"), "new");
-  EXPECT_EQ(dir.List(), "QELMar.DAT");
-  runtime::InjectFault(FileStep::kSyncDirectory, 2, EINVAL);  // cannot sync directories
-  EXPECT_EQ(Replace("QELMar.DAT", {"newer"}), 0);
-  EXPECT_EQ(dir.Read("QELMar.DAT"), "newer");
+TEST_F(Files, OnceTheNewFileStandsNothingAfterTheRenameFailsTheSave) {
+  // The file holds the new content: a directory that cannot be opened or synced, or a close
+  // that complains, is no failed save.
+  struct Case {
+    FileStep step;
+    int occurrence;  // of the directory step: 1 its open, 2 its fsync
+    int error;
+  } cases[] = {{FileStep::kSyncDirectory, 1, EACCES}, {FileStep::kSyncDirectory, 1, EMFILE},
+               {FileStep::kSyncDirectory, 2, EIO},    {FileStep::kSyncDirectory, 2, EINVAL},
+               {FileStep::kSyncDirectory, 2, EROFS},  {FileStep::kClose, 1, EIO}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "step " << static_cast<int>(c.step) << " errno " << c.error);
+    dir.Write("QELMar.DAT", "old");
+    runtime::InjectFault(c.step, c.occurrence, c.error);
+    EXPECT_EQ(Replace("QELMar.DAT", {"new"}), 0);
+    runtime::ClearFaults();
+    EXPECT_EQ(dir.Read("QELMar.DAT"), "new");
+    EXPECT_EQ(dir.List(), "QELMar.DAT");
+  }
+}
+
+TEST_F(Files, AFileSystemThatCannotSyncAFileIsNoFailure) {
+  // EINVAL from fsync: the file system has no such thing (some FUSE and network ones).
+  for (FileStep step : {FileStep::kSync, FileStep::kCopySync}) {
+    dir.Write("QELMar.DAT", "old");
+    unlink("other");
+    if (step == FileStep::kCopySync) {
+      ASSERT_EQ(link("QELMar.DAT", "other"), 0);  // rewritten in place
+    }
+    runtime::InjectFault(step, 1, EINVAL);
+    EXPECT_EQ(Replace("QELMar.DAT", {"new"}), 0);
+    runtime::ClearFaults();
+    EXPECT_EQ(dir.Read("QELMar.DAT"), "new");
+  }
 }
 
 TEST_F(Files, AReplacementLeftUnfinishedRemovesItsTemporaryFile) {

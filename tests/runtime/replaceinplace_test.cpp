@@ -125,13 +125,21 @@ TEST(Writers, TwoAtOnceOnAHardLinkedFileLeaveOneSaveWhole) {
 
 int breakLooks = 0;
 
+// Takes an open-file lock of `type` on the whole file, as another program would.
+int HoldLock(int fd, short type) {
+  struct flock whole {};
+  whole.l_type = type;
+  whole.l_whence = SEEK_SET;
+  return fcntl(fd, F_OFD_SETLK, &whole);
+}
+
 TEST(Writers, ABreakActsWhileTheLockIsHeldByAnother) {
   testsupport::TempDir dir;
   dir.Write("QELMar.DAT", "old");
   // Another writer holds the lock and does not let go.
-  const int held = open("QELMar.DAT", O_RDONLY | O_CLOEXEC);
+  const int held = open("QELMar.DAT", O_RDWR | O_CLOEXEC);
   ASSERT_GE(held, 0);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  ASSERT_EQ(HoldLock(held, F_WRLCK), 0);
   breakLooks = 0;
   runtime::OnBreakCheck([] {
     if (++breakLooks == 3) runtime::Halt(255);  // a Ctrl-C, pending from the third look on
@@ -145,6 +153,25 @@ TEST(Writers, ABreakActsWhileTheLockIsHeldByAnother) {
   close(held);
   EXPECT_EQ(Replace("QELMar.DAT", "new"), 0) << "once it is let go the save goes through";
   EXPECT_EQ(dir.Read("QELMar.DAT"), "new");
+}
+
+TEST(Writers, NoLockThatAReaderCanTakeHoldsTheSaveUp) {
+  // Whoever may read the file may lock it through that descriptor: a flock of any kind, or a
+  // read lock. None of them is a writer's, so the save neither waits nor fails.
+  testsupport::TempDir dir;
+  dir.Write("QELMar.DAT", "old");
+  const int reader = open("QELMar.DAT", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(flock(reader, LOCK_EX), 0);
+  ASSERT_EQ(HoldLock(reader, F_RDLCK), 0);
+  ASSERT_NE(HoldLock(reader, F_WRLCK), 0) << "a read-only descriptor takes no write lock";
+  breakLooks = 0;
+  runtime::OnBreakCheck([] { ++breakLooks; });
+  EXPECT_EQ(Replace("QELMar.DAT", "new"), 0);
+  runtime::OnBreakCheck(nullptr);
+  EXPECT_EQ(breakLooks, 0) << "it never waited";
+  EXPECT_EQ(dir.Read("QELMar.DAT"), "new");
+  close(reader);
 }
 
 }  // namespace

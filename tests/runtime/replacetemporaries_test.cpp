@@ -11,6 +11,7 @@
 
 #include "runtime/Files.h"
 #include "runtime/FilesFaults.h"
+#include "runtime/StaleTemporaries.h"
 #include "tests/support/Replacing.h"
 #include "tests/support/TempDir.h"
 
@@ -22,7 +23,10 @@ using testsupport::Replace;
 
 class Temporaries : public ::testing::Test {
  protected:
-  void SetUp() override { runtime::ClearFaults(); }
+  void SetUp() override {
+    runtime::ClearFaults();
+    runtime::ForgetStaleTemporaryScans();  // each test is a run of its own
+  }
   void TearDown() override { runtime::ClearFaults(); }
   testsupport::TempDir dir;
 };
@@ -41,7 +45,9 @@ TEST_F(Temporaries, NamesLaidInTheWayBeforehandDoNotStopTheSave) {
 
 TEST_F(Temporaries, TheStaleOnesOfTheFileGoAndTheHeldOnesStay) {
   dir.Write("QELMar.DAT", "old");
-  const char* stale[] = {".QELMar.DAT.Ab3dEf9H.new", ".QELMar.DAT.4242-7.new"};
+  // The hang-up copies' temporary files are cleaned with the month file's.
+  const char* stale[] = {".QELMar.DAT.Ab3dEf9H.new", ".QELMar.DAT.4242-7.new",
+                         ".QELMar.DAT.save.Ab3dEf9H.new", ".QELMar.DAT.save.2.Ab3dEf9H.new"};
   for (const char* name : stale) dir.Write(name, "left by a writer killed meanwhile");
   // A writer at work holds its temporary file locked.
   dir.Write(".QELMar.DAT.Live0001.new", "being written");
@@ -49,9 +55,12 @@ TEST_F(Temporaries, TheStaleOnesOfTheFileGoAndTheHeldOnesStay) {
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   // Not temporary files of this file: another month's, the hang-up copy's, other names.
-  const char* others[] = {".QELApr.DAT.Ab3dEf9H.new", ".QELMar.DAT.save.Ab3dEf9H.new",
-                          ".QELMar.DAT.Ab3dEf9H.new.keep", "QELMar.DAT.Ab3dEf9H.new",
-                          ".QELMar.DAT..new"};
+  const char* others[] = {".QELApr.DAT.Ab3dEf9H.new",
+                          ".QELMar.DAT.keep.Ab3dEf9H.new",
+                          ".QELMar.DAT.Ab3dEf9H.new.keep",
+                          "QELMar.DAT.Ab3dEf9H.new",
+                          ".QELMar.DAT..new",
+                          ".QELMar.DAT.save.x.Ab3dEf9H.new"};
   for (const char* name : others) dir.Write(name, "not ours");
   ASSERT_EQ(mkdir(".QELMar.DAT.Folder01.new", 0755), 0);  // not a file
 
@@ -73,8 +82,11 @@ TEST_F(Temporaries, OneLeftBecauseItsRemovalFailedGoesAtTheNextSave) {
   const std::string left = dir.List();
   EXPECT_EQ(left.find(".QELMar.DAT."), 0u) << left;
   EXPECT_EQ(Replace("QELMar.DAT", "newer"), 0);
+  EXPECT_EQ(dir.List(), left) << "the directory is looked through once a run";
+  runtime::ForgetStaleTemporaryScans();  // the next run
+  EXPECT_EQ(Replace("QELMar.DAT", "newest"), 0);
   EXPECT_EQ(dir.List(), "QELMar.DAT");
-  EXPECT_EQ(dir.Read("QELMar.DAT"), "newer");
+  EXPECT_EQ(dir.Read("QELMar.DAT"), "newest");
 }
 
 TEST_F(Temporaries, TheSameHoldsForTheConfigurationFile) {

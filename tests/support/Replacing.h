@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/Files.h"
+#include "runtime/Replace.h"
 
 namespace testsupport {
 

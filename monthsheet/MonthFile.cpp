@@ -1,5 +1,10 @@
 // The month file on the disk: found in any letter case, read by the reader's rules, and
 // replaced whole on a save so that a failed save leaves the old file as it was.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "monthsheet/MonthReader.h"
@@ -11,6 +16,9 @@ namespace monthsheet {
 namespace {
 
 constexpr std::uint16_t kModule = runtime::modules::kMonthFile;
+
+// How many numbered names (.save.1 ...) the hang-up copy tries beside the first.
+constexpr int kMostCopyNames = 9;
 
 // Large blocks: a huge file without a CR is passed quickly, and Ctrl-C or an ending signal
 // acts between two blocks. Not on the stack, which is small.
@@ -44,29 +52,70 @@ void LoadMonthFile() {
   runtime::CheckIo(runtime::CloseInput(file), QEL_PLACE);
 }
 
+std::string MonthFileBytes(const Entry (&entries)[13]) {
+  std::string bytes;
+  bytes.reserve(12 * (Entry::kCapacity + 2));
+  for (int n = 1; n <= 12; ++n) {
+    bytes.append(entries[n].View());
+    bytes.append("\r\n");
+  }
+  return bytes;
+}
+
 void SaveMonthFile() {
-  static constexpr char kLineEnd[] = {13, 10};
   // Looked up again: the file may have been renamed or copied in since it was read.
   runtime::CheckIo(MonthFileUnread, QEL_PLACE);
   const std::string name = runtime::FindIgnoringCase(MonthFileName.View());
   runtime::Replacement file;
   runtime::CheckIo(runtime::BeginReplace(file, name), QEL_PLACE);
-  for (int n = 1; n <= 12; ++n) {
-    runtime::CheckIo(runtime::WriteReplace(file, Entries[n].View()), QEL_PLACE);
-    runtime::CheckIo(runtime::WriteReplace(file, std::string_view(kLineEnd, 2)), QEL_PLACE);
-  }
+  runtime::CheckIo(runtime::WriteReplace(file, MonthFileBytes(Entries)), QEL_PLACE);
   runtime::CheckIo(runtime::CommitReplace(file), QEL_PLACE);
 }
 
-void SaveSheetCopy() {
-  static constexpr char kLineEnd[] = {13, 10};
+namespace {
+
+// Writes the copy to `name`, no more open than the month file: true when it is there whole.
+bool WriteCopy(const std::string& name, const std::string& bytes, mode_t mostOpen) {
   runtime::Replacement file;
-  if (runtime::BeginReplace(file, std::string(MonthFileName.View()) + ".save") != 0) return;
-  for (int n = 1; n <= 12; ++n) {
-    runtime::WriteReplace(file, Entries[n].View());
-    runtime::WriteReplace(file, std::string_view(kLineEnd, 2));
+  return runtime::BeginReplace(file, name, mostOpen) == 0 &&
+         runtime::WriteReplace(file, bytes) == 0 && runtime::CommitReplace(file) == 0;
+}
+
+// True when nothing at all stands at `name`, not even a dangling link.
+bool IsFree(const std::string& name) {
+  struct stat info {};
+  return lstat(name.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// The copy's name `base` itself (replaced when it holds an earlier copy), or failing that the
+// first of base.1 .. base.9 that is free: true once one holds the copy.
+bool WriteCopyBeside(const std::string& base, const std::string& bytes, mode_t mostOpen) {
+  if (WriteCopy(base, bytes, mostOpen)) return true;
+  for (int n = 1; n <= kMostCopyNames; ++n) {
+    const std::string name = base + "." + std::to_string(n);
+    if (IsFree(name) && WriteCopy(name, bytes, mostOpen)) return true;
   }
-  runtime::CommitReplace(file);
+  return false;
+}
+
+}  // namespace
+
+void SaveSheetCopy() {
+  const std::string bytes = MonthFileBytes(Entries);
+  const std::string monthFile(MonthFileName.View());
+  // The copy is no more open than the month file it stands for (a new month: as the plain
+  // create would make it).
+  mode_t mostOpen = 0666;
+  struct stat month {};
+  if (stat(runtime::FindIgnoringCase(monthFile).c_str(), &month) == 0) {
+    mostOpen = month.st_mode & 0666;
+  }
+  const std::string base = monthFile + ".save";
+  if (WriteCopyBeside(base, bytes, mostOpen)) return;
+  // The directory takes nothing: the user's home directory.
+  const passwd* user = getpwuid(geteuid());
+  if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/') return;
+  WriteCopyBeside(std::string(user->pw_dir) + "/" + base, bytes, mostOpen);
 }
 
 }  // namespace monthsheet

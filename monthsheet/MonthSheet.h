@@ -1,6 +1,8 @@
 #pragma once
 // The month sheet: the twelve entry lines of the chosen month, the month grid, the month file's
 // name, and the month file's reader and writer. It draws nothing and reads no keys.
+#include <string>
+
 #include "monthsheet/ShortString.h"
 
 namespace monthsheet {
@@ -34,7 +36,10 @@ void BuildMonthFileName();
 // The file is read in large blocks, only up to its twelfth line, and a pending Ctrl-C or ending
 // signal acts between the blocks.
 void LoadMonthFile();
-// Writes the twelve entries to the month file, each followed by CR LF, replacing it safely
+// The month file's bytes for `entries` 1 to 12: each entry's characters, exactly as many as its
+// length, then CR LF; 876 bytes for a sheet of full entries.
+std::string MonthFileBytes(const Entry (&entries)[13]);
+// Writes MonthFileBytes(Entries) to the month file in one write, replacing it safely
 // (runtime::BeginReplace); a failure is a run-time error and leaves the old file as it was.
 // The name is looked up in any letter case again right before the save. A month file that is
 // there but could not be read at the load is never overwritten unread: the save ends with the
@@ -42,7 +47,11 @@ void LoadMonthFile();
 void SaveMonthFile();
 // Writes the twelve entries as SaveMonthFile would, with the same safe replacement, to the copy
 // `QEL<Mon>.DAT.save` beside the month file, never the month file itself; kept when the program
-// ends by a hang-up with changes not saved. Failures are not reported: the program is ending.
+// ends by a hang-up with changes not saved. The copy is never more open than the month file.
+// Where that name takes no copy (read-only, a directory, a pipe, another user's link, a full
+// disk) the first free name of `QEL<Mon>.DAT.save.1` to `.save.9` is taken, and where the
+// directory takes none of them, the same names in the user's home directory. Failures are not
+// reported: the program is ending.
 void SaveSheetCopy();
 
 }  // namespace monthsheet

@@ -100,4 +100,17 @@ TEST_F(MonthWriter, SaveAfterRedoFromStartWritesABlankSheetOverTheOldFile) {
   EXPECT_EQ(dir.Read("QELMar.DAT").size(), 876u);
 }
 
+TEST(MonthFileBytes, AreEachEntrysCharactersAndCrLfWhateverTheLengths) {
+  Entry entries[13];
+  for (int n = 1; n <= 12; ++n) entries[n] = BlankEntry;
+  EXPECT_EQ(MonthFileBytes(entries).size(), 876u);
+  entries[1] = "";
+  entries[2] = "abc";
+  entries[12] = std::string(71, 'Z');
+  std::string expected = "\r\nabc\r\n";
+  for (int n = 3; n <= 11; ++n) expected += std::string(70, ' ') + "]\r\n";
+  expected += std::string(71, 'Z') + "\r\n";
+  EXPECT_EQ(MonthFileBytes(entries), expected);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // one for tests. The console's model (screen memory, cursor, key queue) is the same for both;
 // a front end only shows the model and feeds it keys. The console knows no terminal.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>

@@ -83,7 +83,8 @@ int TildeFinalModifiers(char final) {
 
 }  // namespace
 
-std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKeys terminal) {
+std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKeys terminal,
+                             int addedModifiers) {
   const KeyEvent reply{KeyEvent::kReply, std::string(raw)};
   // Answers to queries: device attributes, mode reports, the keyboard protocol's flags.
   if (s.leader == '?' || s.leader == '>' || s.leader == '=') return {reply};
@@ -91,19 +92,19 @@ std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKe
   if (s.final == 't') return {reply};  // window and cell sizes
   const bool rxvt = s.final == '$' || s.final == '^' || s.final == '@';
   if (!s.intermediates.empty() && !rxvt) return {};
-  const int mods = Modifiers(s, 1);
+  const int mods = Modifiers(s, 1) | addedModifiers;
   if (s.final == 'R' && !(s.params.size() <= 1 || (s.params.size() == 2 && s.params[0] == 1))) {
     return {reply};  // F3 with modifiers is CSI 1 ; m R; anything else is a cursor position report
   }
   if (terminal.csiPIsDelete && s.final == 'P' && s.params.empty()) {
-    return {NamedKey(Named::kDel, 0)};
+    return {NamedKey(Named::kDel, addedModifiers)};
   }
-  if (auto key = LetterKeyOf(s.final, mods, kShiftBit)) return {*key};
-  if (s.final == 'Z') return {Extended(keys::kShiftTab)};
+  if (auto key = LetterKeyOf(s.final, mods, kShiftBit | addedModifiers)) return {*key};
+  if (s.final == 'Z') return {Extended(HasAlt(addedModifiers) ? keys::kAltTab : keys::kShiftTab)};
   if (s.final == 'u') return ModifiedCharacter(s.Param(0, 0), mods);
   for (const NumberFinalKey& row : kNumberFinalKeys) {
     if (row.final == s.final && s.params.size() == 1 && s.params[0] == row.number) {
-      return {NamedKey(row.key, 0)};
+      return {NamedKey(row.key, addedModifiers)};
     }
   }
   const int finalModifiers = TildeFinalModifiers(s.final);
@@ -115,15 +116,19 @@ std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKe
   return {};
 }
 
-std::vector<KeyEvent> Ss3Key(const Sequence& s) {
-  const int mods = Modifiers(s, s.params.size() >= 2 ? 1 : 0);
-  if (auto key = LetterKeyOf(s.final, mods, kCtrlBit)) return {*key};
+std::vector<KeyEvent> Ss3Key(const Sequence& s, int addedModifiers) {
+  const int mods = Modifiers(s, s.params.size() >= 2 ? 1 : 0) | addedModifiers;
+  if (auto key = LetterKeyOf(s.final, mods, kCtrlBit | addedModifiers)) return {*key};
   for (const KeypadKey& row : kKeypadKeys) {
-    if (row.final == s.final) return {Key(static_cast<std::uint8_t>(row.character))};
+    if (row.final != s.final) continue;
+    const auto character = static_cast<std::uint8_t>(row.character);
+    if (!HasAlt(addedModifiers)) return {Key(character)};
+    if (auto scan = AltScanCode(character)) return {Extended(*scan)};
+    return {};
   }
   // VTE's keypad Delete in application keypad mode: SS3 3 ~.
   if (s.final == '~') {
-    if (auto key = TildeKeyOf(s.Param(0, 0), Modifiers(s, 1))) return {*key};
+    if (auto key = TildeKeyOf(s.Param(0, 0), Modifiers(s, 1) | addedModifiers)) return {*key};
   }
   return {};
 }

@@ -28,9 +28,11 @@ struct Sequence {
 long ParseBody(std::string_view in, std::size_t start, bool allowLeader, bool rxvtFinals,
                Sequence& s);
 
-// The keys (or the reply) of a whole CSI sequence, `raw` its bytes from the ESC.
-std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKeys terminal);
+// The keys (or the reply) of a whole CSI sequence, `raw` its bytes from the ESC. addedModifiers:
+// xterm modifier bits the key has beyond its sequence's own (Alt, when an Esc came before it).
+std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKeys terminal,
+                             int addedModifiers = 0);
 // The keys of a whole SS3 sequence.
-std::vector<KeyEvent> Ss3Key(const Sequence& s);
+std::vector<KeyEvent> Ss3Key(const Sequence& s, int addedModifiers = 0);
 
 }  // namespace console::terminal::decoding

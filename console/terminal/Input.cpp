@@ -1,5 +1,6 @@
 #include "console/terminal/Input.h"
 
+#include <poll.h>
 #include <sys/epoll.h>
 #include <unistd.h>
 
@@ -43,7 +44,14 @@ bool Input::Open(int ttyFd, int wakeFd, bool utf8, TerminalKeys keys) {
   return true;
 }
 
-void Input::Read(int waitMs, bool dropKeys, std::vector<std::string>& replies) {
+void Input::Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<std::string>& replies) {
+  if (!dropKeys && KeysWaiting() >= kMaxKeysAhead) {
+    // The program has keys enough to read: the terminal waits, only a wake ends the wait.
+    pollfd wake{wakeFd_, POLLIN, 0};
+    if (poll(&wake, 1, waitMs) > 0) signals::DrainWake();
+    Decode(dropKeys, answerOwed, replies);
+    return;
+  }
   epoll_event events[2];
   const int ready = epoll_wait(epollFd_, events, 2, waitMs);
   if (ready < 0 && errno != EINTR) {
@@ -62,22 +70,23 @@ void Input::Read(int waitMs, bool dropKeys, std::vector<std::string>& replies) {
     char buf[4096];
     const ssize_t n = read(ttyFd_, buf, sizeof buf);
     if (n > 0) {
+      const long long now = NowMs();
+      skip_ = SkipAfterQuiet(skip_, static_cast<int>(now - lastInputAt_));
       input_.append(buf, static_cast<std::size_t>(n));
-      lastInputAt_ = NowMs();
+      lastInputAt_ = now;
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       tty::Lose();
       return;
     }
   }
-  Decode(dropKeys, replies);
+  Decode(dropKeys, answerOwed, replies);
 }
 
-void Input::Decode(bool dropKeys, std::vector<std::string>& replies) {
+void Input::Decode(bool dropKeys, bool answerOwed, std::vector<std::string>& replies) {
   if (input_.empty()) return;
   const long long now = NowMs();
-  const bool answerOwed = !answered_ && now < answerDeadline_;
   const Decoded d =
-      DecodeKeys(input_, static_cast<int>(now - lastInputAt_), utf8_, answerOwed, keys_);
+      DecodeKeys(input_, static_cast<int>(now - lastInputAt_), utf8_, answerOwed, keys_, skip_);
   for (const KeyEvent& e : d.events) {
     switch (e.kind) {
       case KeyEvent::kKey:
@@ -94,6 +103,7 @@ void Input::Decode(bool dropKeys, std::vector<std::string>& replies) {
     }
   }
   input_.erase(0, d.consumed);
+  skip_ = d.skipping;
   if (d.decideAfterMs >= 0) decideAt_ = lastInputAt_ + d.decideAfterMs;
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 // The terminal's input: waiting for bytes (or a signal's wake), the key decoder, and the keys it
 // finds into the console's keyboard buffer. The terminal's answers to queries come back to the
-// caller, never as keys.
+// caller, never as keys. What is kept of the input stays small whatever comes in: a sequence
+// too long to be a key or an answer is skipped, and while the keyboard buffer is full the
+// terminal is not read (the kernel holds the rest and the sender waits).
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "console/terminal/KeyDecoder.h"
 
 namespace console::terminal {
+
+// Key bytes the keyboard buffer may hold before the terminal is no longer read.
+inline constexpr std::size_t kMaxKeysAhead = 1024;
 
 class Input {
  public:
@@ -17,9 +23,10 @@ class Input {
 
   // Waits up to waitMs milliseconds (negative: until something comes) for input or a wake, then
   // decodes what has come. Keys go to the keyboard buffer unless dropKeys, a Ctrl-C is a break
-  // (Ctrl-Z is a key like any other); the terminal's answers are appended to `replies`. A terminal
-  // that is gone is lost.
-  void Read(int waitMs, bool dropKeys, std::vector<std::string>& replies);
+  // (Ctrl-Z is a key like any other); the terminal's answers are appended to `replies`. While
+  // answerOwed an Esc may begin the terminal's answer and is not decided by quiet alone. A
+  // terminal that is gone is lost.
+  void Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<std::string>& replies);
 
   // waitMs shortened so that an unfinished sequence is decided in time.
   int WaitLimit(int waitMs, long long now) const;
@@ -29,29 +36,19 @@ class Input {
   // Makes TakeGotKey say a key has arrived.
   void NoteGotKey() { gotKey_ = true; }
 
-  // Until the deadline (or AnswerCame) an Esc may begin the terminal's answer and is not
-  // decided by quiet alone; a deadline of 0 owes nothing.
-  void OweAnswerUntil(long long deadline) {
-    answerDeadline_ = deadline;
-    answered_ = false;
-  }
-  void AnswerCame() { answered_ = true; }
-  bool Answered() const { return answered_; }
-
  private:
-  void Decode(bool dropKeys, std::vector<std::string>& replies);
+  void Decode(bool dropKeys, bool answerOwed, std::vector<std::string>& replies);
 
   int ttyFd_ = -1;
   int wakeFd_ = -1;
   int epollFd_ = -1;
   bool utf8_ = true;
   TerminalKeys keys_;  // what the terminal's terminfo entry says of its keys
-  std::string input_;
+  std::string input_;  // bytes of an unfinished sequence: at most one read and one sequence
+  Skip skip_ = Skip::kNone;
   long long lastInputAt_ = 0;
   long long decideAt_ = 0;
   bool gotKey_ = false;
-  bool answered_ = false;
-  long long answerDeadline_ = 0;
 };
 
 // Milliseconds of a steady clock.

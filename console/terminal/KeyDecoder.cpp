@@ -29,12 +29,47 @@ struct Step {
   Kind kind = kDone;
   std::size_t length = 0;
   std::vector<KeyEvent> events;
-  int decideAfterMs = 0;  // kNeedMore: the quiet time after which the bytes are decided
+  int decideAfterMs = 0;    // kNeedMore: the quiet time after which the bytes are decided
+  Skip skip = Skip::kNone;  // kDone: what the bytes after these are to be skipped as
 
-  static Step Done(std::size_t length) { return {kDone, length, {}, 0}; }
-  static Step Done(std::size_t length, KeyEvent event) { return {kDone, length, {event}, 0}; }
-  static Step More(int ms) { return {kNeedMore, 0, {}, ms}; }
+  static Step Done(std::size_t length) { return {kDone, length, {}, 0, Skip::kNone}; }
+  static Step Done(std::size_t length, KeyEvent event) {
+    return {kDone, length, {event}, 0, Skip::kNone};
+  }
+  // The bytes so far dropped, and the rest of their sequence skipped as it comes.
+  static Step Dropped(std::size_t length, Skip skip) { return {kDone, length, {}, 0, skip}; }
+  static Step More(int ms) { return {kNeedMore, 0, {}, ms, Skip::kNone}; }
 };
+
+// Skipping the rest of a dropped sequence: how many bytes go, and whether the skip goes on.
+struct Skipped {
+  std::size_t length = 0;
+  Skip skip = Skip::kNone;
+  bool needMore = false;  // an Esc at the end may begin the string's terminator
+};
+
+Skipped SkipRest(std::string_view in, Skip skip, int quietMs) {
+  std::size_t k = 0;
+  for (; k < in.size(); ++k) {
+    const auto b = static_cast<std::uint8_t>(in[k]);
+    if (skip == Skip::kCsiRest) {
+      if (b >= 0x20 && b <= 0x3F) continue;
+      if (b >= 0x40 && b <= 0x7E) return {k + 1, Skip::kNone, false};
+      return {k, Skip::kNone, false};
+    }
+    if (b == '\a') return {k + 1, Skip::kNone, false};
+    if (b == kEscByte) {
+      if (k + 1 == in.size()) {
+        if (quietMs >= kEscTimeoutMs) return {k, Skip::kNone, false};
+        return {k, skip, true};
+      }
+      if (in[k + 1] == '\\') return {k + 2, Skip::kNone, false};
+      return {k, Skip::kNone, false};
+    }
+    if (b < 0x20) return {k, Skip::kNone, false};
+  }
+  return {k, skip, false};
+}
 
 // The length of a UTF-8 sequence from its first byte, 0 when it cannot start one.
 int Utf8Length(std::uint8_t b) {
@@ -71,7 +106,10 @@ Step DecodeUtf8(std::string_view in, int quietMs) {
 // A terminal sends an answer in one burst, all of it printable. So Esc and the string's first
 // byte with nothing after it within the Esc timeout, or followed by bytes that do not end as an
 // answer ends, were typed: Alt and that key, and what follows is decoded again as keys.
-Step DecodeString(std::string_view in, bool quiet) {
+// The kitty graphics answer's string (ESC _ G) is never typed: it waits as answers do.
+Step DecodeString(std::string_view in, int quietMs) {
+  const bool answer = in[1] == '_' && in.size() > 2 && in[2] == 'G';
+  const bool quiet = quietMs >= (answer ? kAnswerPartMs : kEscTimeoutMs);
   Step typed = Step::Done(2);
   if (auto scan = AltScanCode(static_cast<std::uint8_t>(in[1]))) typed.events = {Extended(*scan)};
   for (std::size_t k = 2; k < in.size(); ++k) {
@@ -82,15 +120,19 @@ Step DecodeString(std::string_view in, bool quiet) {
     }
     if (b == kEscByte) {
       if (k + 1 == in.size()) break;
-      if (in[k + 1] != '\\') return typed;
+      if (in[k + 1] != '\\') return answer ? Step::Done(k) : typed;
       return Step::Done(k + 2, {KeyEvent::kReply, std::string(in.substr(0, k + 2))});
     }
-    if (b < 0x20 || b == 0x7F) return typed;
+    if (b < 0x20 || b == 0x7F) return answer ? Step::Done(k) : typed;
   }
+  if (in.size() > kMaxSequenceBytes) return Step::Dropped(in.size(), Skip::kStringRest);
+  if (answer)
+    return quiet ? Step::Dropped(in.size(), Skip::kStringRest) : Step::More(kAnswerPartMs);
   return quiet ? typed : Step::More(kEscTimeoutMs);
 }
 
-Step DecodeEscape(std::string_view in, int quietMs, TerminalKeys terminal) {
+// An escape sequence from its ESC. addedModifiers: Alt when an Esc came before it.
+Step DecodeEscape(std::string_view in, int quietMs, TerminalKeys terminal, int addedModifiers = 0) {
   const bool quiet = quietMs >= kEscTimeoutMs;
   if (in.size() == 1) return quiet ? Step::Done(1, Key(keys::kEsc)) : Step::More(kEscTimeoutMs);
   const auto next = static_cast<std::uint8_t>(in[1]);
@@ -102,16 +144,26 @@ Step DecodeEscape(std::string_view in, int quietMs, TerminalKeys terminal) {
       if (in[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A .. E
         if (in.size() == 3) return quiet ? Step::Done(3) : Step::More(kEscTimeoutMs);
         for (const LinuxConsoleKey& row : kLinuxConsoleKeys) {
-          if (row.final == in[3]) return Step::Done(4, NamedKey(row.key, 0));
+          if (row.final == in[3]) return Step::Done(4, NamedKey(row.key, addedModifiers));
         }
         return Step::Done(3);
       }
       Sequence s;
       const long end = ParseBody(in, 2, true, true, s);
-      if (end == 0) return quiet ? Step::Done(in.size()) : Step::More(kEscTimeoutMs);
+      if (end == 0) {
+        // Too long for any key or answer: noise, skipped to its end as it comes.
+        if (in.size() > kMaxSequenceBytes) return Step::Dropped(in.size(), Skip::kCsiRest);
+        // A leader makes it an answer, which the network may split; a key comes whole.
+        const int wait = s.leader != 0 ? kAnswerPartMs : kEscTimeoutMs;
+        if (quietMs < wait) return Step::More(wait);
+        // What is left of it, should it still come, is skipped too: a late answer's rest
+        // is never typed.
+        return Step::Dropped(in.size(), Skip::kCsiRest);
+      }
       if (end < 0) return Step::Done(static_cast<std::size_t>(-end));
       Step step = Step::Done(static_cast<std::size_t>(end));
-      step.events = CsiKey(s, in.substr(0, static_cast<std::size_t>(end)), terminal);
+      step.events =
+          CsiKey(s, in.substr(0, static_cast<std::size_t>(end)), terminal, addedModifiers);
       return step;
     }
     case 'O': {
@@ -120,10 +172,13 @@ Step DecodeEscape(std::string_view in, int quietMs, TerminalKeys terminal) {
       }
       Sequence s;
       const long end = ParseBody(in, 2, false, false, s);
-      if (end == 0) return quiet ? Step::Done(in.size()) : Step::More(kEscTimeoutMs);
+      if (end == 0) {
+        if (in.size() > kMaxSequenceBytes) return Step::Dropped(in.size(), Skip::kCsiRest);
+        return quiet ? Step::Done(in.size()) : Step::More(kEscTimeoutMs);
+      }
       if (end < 0) return Step::Done(static_cast<std::size_t>(-end));
       Step step = Step::Done(static_cast<std::size_t>(end));
-      step.events = Ss3Key(s);
+      step.events = Ss3Key(s, addedModifiers);
       return step;
     }
     case ']':
@@ -131,11 +186,24 @@ Step DecodeEscape(std::string_view in, int quietMs, TerminalKeys terminal) {
     case '_':
     case '^':
     case 'X':
-      return DecodeString(in, quiet);
+      return DecodeString(in, quietMs);
     case kEscByte:
-      // Esc and Esc alone is Alt+Esc; Esc before a sequence is Esc, and the sequence a key.
+      // Esc and Esc alone is Alt+Esc.
       if (in.size() == 2) {
         return quiet ? Step::Done(2, Extended(keys::kAltEsc)) : Step::More(kEscTimeoutMs);
+      }
+      // Esc before a whole key sequence is Alt with that key: urxvt sends Alt+Up as ESC ESC [ A
+      // in one write. Before anything else (an answer, a broken sequence) it is Esc.
+      if (addedModifiers == 0 && (in[2] == '[' || in[2] == 'O')) {
+        Step inner = DecodeEscape(in.substr(1), quietMs, terminal, kAltBit);
+        if (inner.kind == Step::kNeedMore) return inner;
+        const bool keys = !inner.events.empty() && inner.length >= 3 &&
+                          std::all_of(inner.events.begin(), inner.events.end(),
+                                      [](const KeyEvent& e) { return e.kind == KeyEvent::kKey; });
+        if (keys) {
+          inner.length += 1;
+          return inner;
+        }
       }
       return Step::Done(1, Key(keys::kEsc));
     default:
@@ -157,12 +225,27 @@ Step DecodeEscape(std::string_view in, int quietMs, TerminalKeys terminal) {
 
 }  // namespace
 
+Skip SkipAfterQuiet(Skip skip, int quietMs) {
+  return skip == Skip::kStringRest && quietMs >= kAnswerPartMs ? Skip::kNone : skip;
+}
+
 Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8, bool answerOwed,
-                   TerminalKeys terminal) {
+                   TerminalKeys terminal, Skip skipping) {
   Decoded out;
   std::size_t at = 0;
+  Skip skip = skipping;
   while (at < input.size()) {
     const std::string_view rest = input.substr(at);
+    if (skip != Skip::kNone) {
+      const Skipped skipped = SkipRest(rest, skip, quietMs);
+      at += skipped.length;
+      skip = skipped.skip;
+      if (skipped.needMore) {
+        out.decideAfterMs = kEscTimeoutMs;
+        break;
+      }
+      continue;
+    }
     const auto b = static_cast<std::uint8_t>(rest[0]);
     Step step;
     if (b == kEscByte) {
@@ -183,8 +266,10 @@ Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8, bool answerOw
     }
     for (auto& e : step.events) out.events.push_back(std::move(e));
     at += step.length;
+    skip = step.skip;
   }
   out.consumed = at;
+  out.skipping = skip;
   return out;
 }
 

@@ -12,8 +12,10 @@
 // are not keys (the terminal's answers to queries) come out as replies, whenever they arrive, so
 // that no answer is ever read as keys. Unknown or broken control sequences are dropped whole.
 // Esc and a string sequence's first byte (] P _ ^ X) is Alt and that key unless an answer's
-// string follows it in the same burst. The sequences themselves are in KeyTables.h, the CSI and
-// SS3 parsing in ControlSequences.h.
+// string follows it in the same burst. Esc before a whole key sequence is Alt with that key
+// (urxvt's Alt). LF is Enter (alacritty's keypad Enter). A sequence longer than any key or
+// answer is skipped to its end, so that no flood of input is kept or decoded twice. The sequences
+// themselves are in KeyTables.h, the CSI and SS3 parsing in ControlSequences.h.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,6 +24,20 @@
 namespace console::terminal {
 
 inline constexpr int kEscTimeoutMs = 25;
+// An unfinished sequence that can only be an answer (CSI with a leader, the kitty graphics
+// answer's string) waits this long for its rest even when no answer is owed: the network may
+// split a late answer, but never does a key press send such a sequence.
+inline constexpr int kAnswerPartMs = 500;
+// No key or answer is longer: a sequence that grows past this is noise (a bad paste, a noisy
+// line) and is skipped to its end without being kept, so that memory stays flat.
+inline constexpr std::size_t kMaxSequenceBytes = 512;
+
+// What the decoder is skipping when a read ends: the rest of a sequence it dropped.
+enum class Skip {
+  kNone,
+  kCsiRest,     // parameter and intermediate bytes up to a final byte
+  kStringRest,  // a string's text up to its terminator (BEL or ESC backslash)
+};
 
 struct KeyEvent {
   enum Kind { kKey, kBreak, kReply };
@@ -39,6 +55,8 @@ struct Decoded {
   // When some bytes are left: decode them again once the terminal has been quiet this long
   // (milliseconds since the last byte arrived); -1 when nothing is left.
   int decideAfterMs = -1;
+  // What to go on skipping in the next bytes (hand it to the next call).
+  Skip skipping = Skip::kNone;
 };
 
 // What a terminal's terminfo entry says of the keys whose sequences differ between terminals.
@@ -47,12 +65,17 @@ struct TerminalKeys {
   bool csiPIsDelete = false;
 };
 
+// The skip to decode new bytes with, after the terminal has been quiet this long: the rest of
+// a string comes at once or not at all (after a pause the bytes are keys again); the rest of a
+// control sequence is skipped whenever it comes, up to its final byte.
+Skip SkipAfterQuiet(Skip skip, int quietMs);
+
 // Decodes what can be decoded of `input`. quietMs: how long since the last byte of input
 // arrived. utf8: the terminal sends UTF-8 (otherwise bytes 128..255 are taken as Latin-1).
 // answerOwed: the terminal has yet to answer a query; then quiet decides nothing that starts
 // with Esc (an answer may come in parts), and the caller decodes again with answerOwed false
-// once it stops waiting for the answer.
+// once it stops waiting for the answer. skipping: what the last call said to go on skipping.
 Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8 = true, bool answerOwed = false,
-                   TerminalKeys terminal = {});
+                   TerminalKeys terminal = {}, Skip skipping = Skip::kNone);
 
 }  // namespace console::terminal

@@ -56,7 +56,13 @@ std::string TakeModesBytes(std::string_view keypadOn, bool ask) {
   // The questions first: the answers tell the modes as they were before ours.
   std::string bytes = ask ? std::string(kModeQuestions) : std::string();
   bytes += "\x1b[?1049h\x1b[?7l";
-  bytes += keypadOn;
+  // The keypad transmit string without its keypad application mode (ESC =): in that mode
+  // urxvt, st and mlterm send the keypad's digit codes for its cursor keys with Num Lock off,
+  // where a PC's keypad is the cursor keys; in numeric mode every terminal sends the cursor
+  // keys with Num Lock off and the digits with it on. The cursor keys' mode stays.
+  std::string transmit(keypadOn);
+  for (std::size_t at; (at = transmit.find("\x1b=")) != std::string::npos;) transmit.erase(at, 2);
+  bytes += transmit;
   return bytes;
 }
 

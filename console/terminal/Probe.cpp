@@ -1,5 +1,6 @@
 #include "console/terminal/Probe.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -100,6 +101,24 @@ bool TakeAnswer(std::string_view reply, pictures::DisplayInfo& display) {
     }
   }
   return false;
+}
+
+int AnswerWaitMs(int roundTripMs, bool overSsh) {
+  if (roundTripMs < 0) return overSsh ? kFirstAnswerOverSshMs : kFirstAnswerMs;
+  return std::clamp(3 * roundTripMs, kLeastAnswerMs, kMostAnswerMs);
+}
+
+void Owed::FenceCame(long long now) {
+  if (asked_.empty()) return;  // an answer nobody asked for
+  // An answer that comes after its batch was given up on says nothing of the link.
+  const long long took = now - asked_.front();
+  if (took <= AnswerWaitMs(roundTripMs_, overSsh_)) roundTripMs_ = static_cast<int>(took);
+  asked_.pop_front();
+}
+
+long long Owed::GiveUpAt() const {
+  if (asked_.empty()) return 0;
+  return asked_.back() + AnswerWaitMs(roundTripMs_, overSsh_);
 }
 
 bool IsKeyboardProtocolAnswer(std::string_view reply) {

@@ -50,7 +50,7 @@ bool Utf8Locale() {
 class TerminalFrontEnd : public FrontEnd {
  public:
   TerminalFrontEnd(const TermInfo& info, Input input)
-      : display_(ColoursOf(info), Utf8Locale(), info.can), input_(input) {}
+      : display_(ColoursOf(info), Utf8Locale(), info.can), input_(input), owed_(OverSsh()) {}
 
   bool HasColours() override { return display_.HasColours(); }
 
@@ -88,6 +88,8 @@ class TerminalFrontEnd : public FrontEnd {
   void SetPicture(const Picture* picture) override { tty::Send(display_.SetPicture(picture)); }
 
   void GiveBack() override {
+    // Answers still on their way would reach the shell as typed text: wait for them first.
+    SwallowOwedAnswers();
     // The last frame first (the end screen, or the sheet with the ^C of a break): on a terminal
     // without an alternate screen it is what stays; with one, the user's own screen comes back.
     if (display_.ShownAnything() && tty::State() == TerminalState::kTaken) {
@@ -110,6 +112,7 @@ class TerminalFrontEnd : public FrontEnd {
  private:
   void Take() {
     if (!tty::Take()) return;
+    owed_.Asked(NowMs());  // the modes' questions, ended by the fence
     display_.Measure();
     display_.RedrawAll();
   }
@@ -117,6 +120,7 @@ class TerminalFrontEnd : public FrontEnd {
   // Resize, suspend and continue, as the signal handlers noted them.
   void HandleSignals() {
     if (signals::TakeSuspendAsked()) {
+      SwallowOwedAnswers();
       tty::GiveBack();
       signals::StopAsSuspended();
       Take();
@@ -165,25 +169,47 @@ class TerminalFrontEnd : public FrontEnd {
       if (deadline >= 0 && now >= deadline && looked) return;
       looked = true;
       const int left = deadline < 0 ? -1 : static_cast<int>(std::max<long long>(0, deadline - now));
-      ReadInput(input_.WaitLimit(left, now));
+      int wait = input_.WaitLimit(left, now);
+      // An unfinished sequence that may be an answer is decided when the answer is given up.
+      if (owed_.Waiting(now) && wait == 0) {
+        wait = static_cast<int>(owed_.GiveUpAt() - now);
+        if (left >= 0) wait = std::min(wait, left);
+      }
+      ReadInput(wait);
     }
   }
 
   void ReadInput(int waitMs) {
     std::vector<std::string> replies;
-    input_.Read(waitMs, display_.DropsKeys(), replies);
+    input_.Read(waitMs, display_.DropsKeys(), owed_.Waiting(NowMs()), replies);
     for (const std::string& reply : replies) {
       if (IsKeyboardProtocolAnswer(reply)) {
         tty::UseKittyKeys();
         continue;
       }
       if (tty::TakeModeReport(reply)) continue;
-      if (TakeAnswer(reply, display_.Info())) input_.AnswerCame();
+      if (TakeAnswer(reply, display_.Info())) owed_.FenceCame(NowMs());
     }
   }
 
-  // Asks the terminal once what it can show beyond text, and waits for the answers up to a
-  // deadline; an answer that comes later is still taken as an answer, never as keys.
+  // Waits, bounded by what the link has shown, for the answers the terminal still owes, and
+  // takes them as answers (keys typed meanwhile are dropped): the program is leaving.
+  void SwallowOwedAnswers() {
+    while (tty::State() == TerminalState::kTaken) {
+      const long long now = NowMs();
+      if (!owed_.Waiting(now)) break;
+      std::vector<std::string> replies;
+      input_.Read(static_cast<int>(owed_.GiveUpAt() - now), true, true, replies);
+      for (const std::string& reply : replies) {
+        if (tty::TakeModeReport(reply)) continue;
+        if (TakeAnswer(reply, display_.Info())) owed_.FenceCame(NowMs());
+      }
+    }
+  }
+
+  // Asks the terminal once what it can show beyond text, and waits for the answers until the
+  // fence's answer comes or the link's deadline passes; an answer that comes later is still
+  // taken as an answer, never as keys.
   void Probe() {
     probed_ = true;
     pictures::DisplayInfo& info = display_.Info();
@@ -194,16 +220,14 @@ class TerminalFrontEnd : public FrontEnd {
                     Env("TERM_PROGRAM") == "WezTerm";
     if (tty::State() == TerminalState::kLost) return;
     tty::Send(GraphicsQueries(UnderMultiplexer(term, std::getenv("TMUX"), std::getenv("STY"))));
-    const long long deadline = NowMs() + (OverSsh() ? 1000 : 300);
-    input_.OweAnswerUntil(deadline);  // until then an Esc may be the start of an answer
+    owed_.Asked(NowMs());
     const bool hadKey = input_.TakeGotKey();
-    while (!input_.Answered() && tty::State() != TerminalState::kLost && !BreakPending()) {
+    while (tty::State() != TerminalState::kLost && !BreakPending()) {
       const long long now = NowMs();
-      if (now >= deadline) break;
-      ReadInput(static_cast<int>(deadline - now));
+      if (!owed_.Waiting(now)) break;
+      ReadInput(static_cast<int>(owed_.GiveUpAt() - now));
       HandleSignals();
     }
-    input_.OweAnswerUntil(0);
     if (hadKey) input_.NoteGotKey();
     // A terminal that does not know a query may have shown some of it as text.
     display_.RedrawAll();
@@ -211,6 +235,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   Display display_;
   Input input_;
+  Owed owed_;  // the questions the terminal has yet to answer
   bool redrawNow_ = false;
   bool toneOn_ = false;
   long long toneStoppedAt_ = -1000000;

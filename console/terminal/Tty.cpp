@@ -222,9 +222,10 @@ bool Take() {
   SetGiveBackBytes();
   SetState(TerminalState::kTaken);
   tcsetattr(ttyFd, TCSADRAIN, &raw);
-  // Our modes and the questions what they were, and the question whether the keyboard protocol
-  // that tells Esc apart is there (or its flags pushed again).
-  Send(TakeModesBytes(keypadOn, askModes) + (kittyKeys ? "\x1b[>1u" : "\x1b[?u"));
+  // Our modes and the questions what they were, the question whether the keyboard protocol
+  // that tells Esc apart is there (or its flags pushed again), and the fence that ends the
+  // questions.
+  Send(TakeModesBytes(keypadOn, askModes) + (kittyKeys ? "\x1b[>1u" : "\x1b[?u") + "\x1b[c");
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The key decoder, as tables of terminal bytes to the PC's key bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -168,7 +169,17 @@ const Case kCases[] = {
      K({'a'})},
     {"Alt with an unfinished character", "\x1b\xe2\x95", "", kEscTimeoutMs},
     {"Alt+Esc", "\x1b\x1b", X(keys::kAltEsc), kEscTimeoutMs},
-    {"Esc then Up", "\x1b\x1b[A", K({keys::kEsc}) + X(keys::kUp)},
+    // urxvt sends Alt with a special key as Esc and the key's sequence in one write.
+    {"Esc before Up is Alt+Up", "\x1b\x1b[A", X(keys::kAltUp)},
+    {"Esc before F1 is Alt+F1", "\x1b\x1b[11~", X(keys::kAltF1)},
+    {"Esc before SS3 Down is Alt+Down", "\x1b\x1bOB", X(keys::kAltDown)},
+    {"Esc before Ctrl+Up is Alt+Up", "\x1b\x1b[1;5A", X(keys::kAltUp)},
+    {"Esc before rxvt Ctrl+Up is Alt+Up", "\x1b\x1bOa", X(keys::kAltUp)},
+    {"Esc before Linux console F2 is Alt+F2", "\x1b\x1b[[B", X(keys::kAltF2)},
+    {"Esc before kitty Alt+D is Alt+D", "\x1b\x1b[100;3u", X(keys::kAltD)},
+    {"Esc before an answer is Esc", "\x1b\x1b[?62;4c", K({keys::kEsc}) + "<R:[?62;4c>"},
+    {"Esc before an unknown sequence is Esc", "\x1b\x1b[99~", K({keys::kEsc})},
+    {"LF is Enter", "\n", K({keys::kEnter})},
     {"Esc then Ctrl-C", "\x1b\x03", K({keys::kEsc}) + "<BRK>"},
     {"e acute", "\xc3\xa9", K({130})},
     {"u umlaut", "\xc3\xbc", K({129})},
@@ -227,8 +238,10 @@ const Case kCases[] = {
     {"Alt+P then Up", "\x1bP\x1b[A", X(keys::kAltP) + X(keys::kUp)},
     {"Alt+] then Alt+]", "\x1b]\x1b]", X(keys::kAltRightBracket) + X(keys::kAltRightBracket),
      kEscTimeoutMs},
-    {"string broken by a sequence is typed", "\x1b_Gi=31\x1b[A",
-     X(keys::kAltMinus) + K({'G', 'i', '=', '3', '1'}) + X(keys::kUp)},
+    {"string broken by a sequence is typed", "\x1bPab\x1b[A",
+     X(keys::kAltP) + K({'a', 'b'}) + X(keys::kUp)},
+    // The kitty graphics answer's string is never typed: its start, broken off, is dropped.
+    {"an answer's string broken by a sequence is dropped", "\x1b_Gi=31\x1b[A", X(keys::kUp)},
     {"unfinished string after the timeout is typed", "\x1b]1;O",
      X(keys::kAltRightBracket) + K({'1', ';', 'O'}), kEscTimeoutMs},
     {"kitty Esc", "\x1b[27u", K({keys::kEsc})},
@@ -285,7 +298,9 @@ const Pending kPending[] = {
     {"SS3 start", "\x1bO", "", 0, kEscTimeoutMs},
     {"Alt+Esc or Esc twice", "\x1b\x1b", "", 0, kEscTimeoutMs},
     {"UTF-8 lead byte", "x\xe2\x95", K({'x'}), 1, kEscTimeoutMs},
-    {"an answer in APC", "\x1b_Gi=31;OK\x1b", "", 0, kEscTimeoutMs},
+    {"an answer in APC", "\x1b_Gi=31;OK\x1b", "", 0, kAnswerPartMs},
+    {"the start of an answer's string", "\x1b_Gi=31;O", "", 0, kAnswerPartMs},
+    {"the start of a device attributes answer", "a\x1b[?62", K({'a'}), 1, kAnswerPartMs},
     {"Alt+] or an answer's start", "a\x1b]", K({'a'}), 1, kEscTimeoutMs},
 };
 
@@ -318,8 +333,9 @@ TEST_P(AnswerOwed, QuietDoesNotDecideAnEscape) {
 
 const Owed kOwed[] = {
     {"lone Esc", "\x1b", "", 0, kEscTimeoutMs},
-    {"the start of a device attributes answer", "\x1b[?62", "", 0, kEscTimeoutMs},
-    {"the start of a kitty answer", "\x1b_Gi=31;OK", "", 0, kEscTimeoutMs},
+    {"the start of a device attributes answer", "\x1b[?62", "", 0, kAnswerPartMs},
+    {"the start of a kitty answer", "\x1b_Gi=31;OK", "", 0, kAnswerPartMs},
+    {"the start of a cell size answer", "\x1b[6;2", "", 0, kEscTimeoutMs},
     {"keys before it", "ab\x1b", K({'a', 'b'}), 2, kEscTimeoutMs},
     {"the whole answer", "\x1b[?62;4c", "<R:[?62;4c>", 8, -1},
     {"Alt+Esc waits like a lone Esc", "\x1b\x1b", "", 0, kEscTimeoutMs},
@@ -418,6 +434,124 @@ TEST(DecodeStream, AnyBytesAreDecidedAndGiveOnlyWholeKeys) {
     }
   }
 }
+
+// The input as the terminal front end keeps it: the bytes that come, in reads of `chunk`,
+// decoded with what is left of the last read and the skip the last decode handed on.
+struct Stream {
+  std::string pending;
+  Skip skip = Skip::kNone;
+  std::string keys;  // the key events, shown
+  std::string replies;
+  std::size_t mostPending = 0;
+
+  // quietMs: how long the terminal has been quiet before these bytes.
+  void Feed(std::string_view bytes, int quietMs = 0) {
+    if (!bytes.empty()) skip = SkipAfterQuiet(skip, quietMs);
+    pending += bytes;
+    mostPending = std::max(mostPending, pending.size());
+    Decoded d = DecodeKeys(pending, quietMs, true, false, {}, skip);
+    for (const auto& e : d.events) (e.kind == KeyEvent::kReply ? replies : keys) += Show({e});
+    pending.erase(0, d.consumed);
+    skip = d.skipping;
+  }
+};
+
+// A flood that never ends as a key or an answer does (a bad paste, a noisy line): nothing of it
+// is kept beyond one read and one sequence, nothing of it is typed, and the key after its end
+// comes out.
+struct Flood {
+  const char* what;
+  std::string start;
+  std::string body;  // repeated
+  std::string end;   // what ends it, then the key 'x'
+};
+
+void PrintTo(const Flood& c, std::ostream* os) {
+  *os << testsupport::RowName(c.what);
+}
+
+class FloodOfInput : public ::testing::TestWithParam<Flood> {};
+
+TEST_P(FloodOfInput, KeepsLittleAndTypesNothing) {
+  const Flood& c = GetParam();
+  Stream stream;
+  stream.Feed(c.start);
+  std::string chunk;
+  while (chunk.size() < 4096) chunk += c.body;
+  for (int k = 0; k < 256; ++k) stream.Feed(chunk);  // 1 MB and more
+  stream.Feed(c.end + "x");
+  EXPECT_EQ(stream.keys, K({'x'}));
+  EXPECT_EQ(stream.replies, "");
+  EXPECT_LE(stream.mostPending, kMaxSequenceBytes + chunk.size());
+  EXPECT_TRUE(stream.pending.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FloodOfInput,
+    ::testing::Values(Flood{"OSC ended by BEL", "\x1b]", "garbage text ", "\a"},
+                      Flood{"OSC ended by ST", "\x1b]", "garbage text ", "\x1b\\"},
+                      Flood{"DCS ended by ST", "\x1bP", "garbage text ", "\x1b\\"},
+                      Flood{"APC of UTF-8 text", "\x1b_", "\xc3\xa9t\xc3\xa9 ", "\x1b\\"},
+                      Flood{"CSI parameters ended by a final", "\x1b[", "0123456789;", "m"},
+                      Flood{"CSI of an answer's shape", "\x1b[?", "1;", "c"},
+                      Flood{"SS3 parameters", "\x1bO", "1;", "A"}),
+    [](const auto& info) { return testsupport::RowName(info.param.what); });
+
+// After a pause the rest of a dropped string is over: what comes is keys again.
+TEST(FloodOfInput, APauseEndsTheSkipOfAString) {
+  Stream stream;
+  stream.Feed("\x1b]" + std::string(2000, 'a'));
+  stream.Feed("bc", kAnswerPartMs);
+  EXPECT_EQ(stream.keys, K({'b', 'c'}));
+}
+
+TEST(FloodOfInput, AControlByteEndsTheSkipAndIsAKey) {
+  Stream stream;
+  stream.Feed("\x1b]" + std::string(2000, 'a'));
+  stream.Feed("bb\r\x1b[A");
+  EXPECT_EQ(stream.keys, K({keys::kEnter}) + X(keys::kUp));
+  stream.Feed("\x1b[" + std::string(2000, '1') + "\x1b[B");
+  EXPECT_EQ(stream.keys, K({keys::kEnter}) + X(keys::kUp) + X(keys::kDown));
+}
+
+// A late answer split by the network (no answer owed any more): its rest is never typed.
+struct LateSplit {
+  const char* what;
+  std::string head;
+  int quietMs;  // before the rest comes
+  std::string rest;
+  std::string replies;
+};
+
+void PrintTo(const LateSplit& c, std::ostream* os) {
+  *os << testsupport::RowName(c.what);
+}
+
+class LateSplitAnswer : public ::testing::TestWithParam<LateSplit> {};
+
+TEST_P(LateSplitAnswer, IsNeverTyped) {
+  const LateSplit& c = GetParam();
+  Stream stream;
+  stream.Feed(c.head);
+  stream.Feed("", c.quietMs);  // the decoder looks again after that long
+  stream.Feed(c.rest + "x", c.quietMs);
+  EXPECT_EQ(stream.keys, K({'x'}));
+  EXPECT_EQ(stream.replies, c.replies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LateSplitAnswer,
+    ::testing::Values(
+        LateSplit{"device attributes 60 ms apart", "\x1b[?6", 60, "2;4c", "<R:[?62;4c>"},
+        LateSplit{"device attributes a second apart", "\x1b[?6", 1000, "2;4c", ""},
+        LateSplit{"mode report 100 ms apart", "\x1b[?1036;", 100, "1$y", "<R:[?1036;1$y>"},
+        LateSplit{"cell size 60 ms apart", "\x1b[6;2", 60, "0;10t", ""},
+        LateSplit{"cell size a second apart", "\x1b[6;20;", 1000, "10t", ""},
+        LateSplit{"kitty answer 100 ms apart", "\x1b_Gi=31", 100, ";OK\x1b\\",
+                  "<R:_Gi=31;OK\x1b\\>"},
+        LateSplit{"kitty answer 400 ms apart", "\x1b_Gi=31", 400, ";OK\x1b\\",
+                  "<R:_Gi=31;OK\x1b\\>"}),
+    [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 // The decoder's tables, read back through the decoder: every row's sequence gives its key, with
 // every xterm modifier parameter (Alt before Ctrl before Shift, as the PC has one code a key).

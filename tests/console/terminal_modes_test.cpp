@@ -55,7 +55,9 @@ TEST(GiveBackModes, EachAsReportedOrItsUsualState) {
 TEST(TakeModes, TheQuestionsComeBeforeTheChanges) {
   const std::string bytes = TakeModesBytes("\x1b[?1h\x1b=", true);
   EXPECT_EQ(bytes.find(kModeQuestions), 0u);
-  EXPECT_EQ(bytes.substr(kModeQuestions.size()), "\x1b[?1049h\x1b[?7l\x1b[?1h\x1b=");
+  // The keypad's application mode (ESC =) is left out of the transmit string.
+  EXPECT_EQ(bytes.substr(kModeQuestions.size()), "\x1b[?1049h\x1b[?7l\x1b[?1h");
+  EXPECT_EQ(TakeModesBytes("\x1b=", false), "\x1b[?1049h\x1b[?7l");  // urxvt's
   EXPECT_EQ(TakeModesBytes("", false), "\x1b[?1049h\x1b[?7l");
 }
 

@@ -94,5 +94,57 @@ TEST(Probe, TmuxAndScreenAreNotSentTheKittyQuery) {
   EXPECT_EQ(GraphicsQueries(true), "\x1b[16t\x1b[14t\x1b[c");
 }
 
+// How long a terminal's answers are waited for, by what its link has shown.
+TEST(Probe, TheWaitForAnswersFitsTheLink) {
+  const struct {
+    const char* link;
+    int roundTripMs;
+    bool ssh;
+    int waitMs;
+  } cases[] = {
+      {"no answer yet, locally", -1, false, kFirstAnswerMs},
+      {"no answer yet, over SSH", -1, true, kFirstAnswerOverSshMs},
+      {"a local terminal", 2, false, kLeastAnswerMs},
+      {"a link of 150 ms each way", 300, true, 900},
+      {"a link of 800 ms each way", 1600, true, 4800},
+      {"a terminal that answered in 60 s", 60000, false, kMostAnswerMs},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AnswerWaitMs(c.roundTripMs, c.ssh), c.waitMs) << c.link;
+}
+
+// Times below are a clock of the test's own: the rules never read the real one.
+TEST(Owed, BatchesAreAnsweredInOrderAndTheFirstAnswerSetsTheRoundTrip) {
+  Owed owed(true);
+  EXPECT_FALSE(owed.Waiting(0));
+  EXPECT_EQ(owed.GiveUpAt(), 0);
+  owed.Asked(1000);  // the modes' questions
+  owed.Asked(1010);  // the graphics questions
+  EXPECT_EQ(owed.Count(), 2u);
+  EXPECT_EQ(owed.GiveUpAt(), 1010 + kFirstAnswerOverSshMs);
+  EXPECT_TRUE(owed.Waiting(2500));
+  owed.FenceCame(2600);  // 800 ms each way
+  EXPECT_EQ(owed.RoundTripMs(), 1600);
+  EXPECT_EQ(owed.GiveUpAt(), 1010 + 4800);
+  EXPECT_TRUE(owed.Waiting(2605));
+  owed.FenceCame(2610);
+  EXPECT_FALSE(owed.Any());
+  EXPECT_FALSE(owed.Waiting(2610));
+  owed.FenceCame(2700);  // asked by nobody: nothing changes
+  EXPECT_EQ(owed.RoundTripMs(), 1600);
+}
+
+TEST(Owed, AnAnswerAfterItsBatchWasGivenUpSaysNothingOfTheLink) {
+  Owed owed(false);
+  owed.Asked(0);
+  EXPECT_FALSE(owed.Waiting(kFirstAnswerMs));
+  owed.FenceCame(kFirstAnswerMs + 4000);
+  EXPECT_EQ(owed.RoundTripMs(), -1);
+  owed.Asked(6000);
+  owed.FenceCame(6005);
+  EXPECT_EQ(owed.RoundTripMs(), 5);
+  owed.Asked(7000);
+  EXPECT_EQ(owed.GiveUpAt(), 7000 + kLeastAnswerMs);
+}
+
 }  // namespace
 }  // namespace console::terminal

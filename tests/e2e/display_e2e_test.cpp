@@ -64,7 +64,7 @@ TEST_P(SilentTerminal, TheProbeGivesUpAtItsDeadlineAndLateAnswersAreNoKeys) {
   PtySession s(kProgram, o);
   StartFrontEndProgram(s);
   s.Send("d");
-  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 3, "ms="); }, 3000));
+  ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 3, "ms="); }, 8000));
   EXPECT_GE(ProbeMs(s), c.atLeastMs);
   EXPECT_LT(ProbeMs(s), c.belowMs);
   EXPECT_TRUE(RowHas(s, 2, "kitty=0 sixel=0 cell=0x0")) << s.Screen().Row(2);
@@ -79,8 +79,8 @@ TEST_P(SilentTerminal, TheProbeGivesUpAtItsDeadlineAndLateAnswersAreNoKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deadlines, SilentTerminal,
-                         ::testing::Values(Silent{"Local", false, 250, 900},
-                                           Silent{"OverSsh", true, 950, 5000}),
+                         ::testing::Values(Silent{"Local", false, 950, 2900},
+                                           Silent{"OverSsh", true, 2950, 7000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // tmux and screen take the kitty graphics query's string for a pane title: it is not sent them.

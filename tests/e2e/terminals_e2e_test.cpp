@@ -285,9 +285,11 @@ TEST(Keypad, InTransmitModeWhileTheProgramRuns) {
   testsupport::TempDir dir;
   PtySession s(kDataentry, Sized(dir, 80, 25));
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
-  const std::size_t on = s.Output().find("\x1b[?1h\x1b=");
+  // The cursor keys' mode of xterm's transmit string, without its keypad application mode.
+  const std::size_t on = s.Output().find("\x1b[?1h");
   ASSERT_NE(on, std::string::npos);
   EXPECT_LT(on, s.Output().find("Jan"));
+  EXPECT_EQ(s.Output().find("\x1b="), std::string::npos);
   s.Send("\x1b");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
   EXPECT_GT(s.Output().rfind("\x1b[?1l\x1b>"), on);

@@ -48,15 +48,4 @@ TermInfo LookUpTerminal(const char* term) {
   return out;
 }
 
-std::optional<std::string> LookUpString(const char* term, const char* capability) {
-  if (term == nullptr || *term == '\0') return std::nullopt;
-  int error = 0;
-  if (setupterm(const_cast<char*>(term), -1, &error) != OK) return std::nullopt;
-  const char* value = tigetstr(const_cast<char*>(capability));
-  std::optional<std::string> out;
-  if (value != nullptr && value != reinterpret_cast<char*>(-1)) out = std::string(value);
-  del_curterm(cur_term);
-  return out;
-}
-
 }  // namespace console::terminal

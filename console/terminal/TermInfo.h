@@ -1,7 +1,6 @@
 #pragma once
 // What the terminfo database says of a terminal type (kept apart: terminfo's header defines
 // macros with everyday names).
-#include <optional>
 #include <string>
 
 #include "console/terminal/KeyDecoder.h"
@@ -27,9 +26,5 @@ struct TermInfo {
 };
 
 TermInfo LookUpTerminal(const char* term);
-
-// A string capability of a terminal type's entry (kdch1, smkx, ...) as its bytes; nothing when
-// there is no entry or the entry has no such capability.
-std::optional<std::string> LookUpString(const char* term, const char* capability);
 
 }  // namespace console::terminal

@@ -47,6 +47,8 @@ bool Utf8Locale() {
   return LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
 }
 
+}  // namespace
+
 class TerminalFrontEnd : public FrontEnd {
  public:
   TerminalFrontEnd(const TermInfo& info, Input input)
@@ -242,6 +244,8 @@ class TerminalFrontEnd : public FrontEnd {
   bool probed_ = false;
 };
 
+namespace {
+
 void CannotSetUp() {
   std::fprintf(stderr, "%s: cannot set up the terminal: %s\n", program_invocation_short_name,
                std::strerror(errno));
@@ -249,36 +253,37 @@ void CannotSetUp() {
 
 }  // namespace
 
-bool Attach() {
+TerminalFrontEnd* Attach() {
   if (!tty::Open()) {
     std::fprintf(stderr, "%s: needs a terminal to run on, and there is none\n",
                  program_invocation_short_name);
-    return false;
+    return nullptr;
   }
   const TermInfo info = LookUpTerminal(std::getenv("TERM"));
   if (!info.movesCursor) {
     std::fprintf(stderr, "%s: needs a terminal that can move its cursor, and TERM=%s cannot\n",
                  program_invocation_short_name, std::getenv("TERM"));
-    return false;
+    return nullptr;
   }
   // The Linux console shows a question it does not know as text.
   tty::Configure(info.keypadOn, info.keypadOff, Env("TERM").rfind("linux", 0) != 0);
   if (!signals::OpenWakePipe()) {
     CannotSetUp();
-    return false;
+    return nullptr;
   }
   Input input;
   if (!input.Open(tty::Fd(), signals::WakeFd(), Utf8Locale(), info.keys)) {
     CannotSetUp();
-    return false;
+    return nullptr;
   }
-  UseFrontEnd(std::make_unique<TerminalFrontEnd>(info, input));
-  return true;
+  auto terminal = std::make_unique<TerminalFrontEnd>(info, input);
+  TerminalFrontEnd* installed = terminal.get();
+  UseFrontEnd(std::move(terminal));
+  return installed;
 }
 
-pictures::DisplayInfo DescribeDisplay() {
-  auto* terminal = dynamic_cast<TerminalFrontEnd*>(ActiveFrontEnd());
-  return terminal != nullptr ? terminal->Describe() : pictures::DisplayInfo{};
+pictures::DisplayInfo Describe(TerminalFrontEnd& terminal) {
+  return terminal.Describe();
 }
 
 }  // namespace console::terminal

@@ -6,13 +6,16 @@
 
 namespace console::terminal {
 
-// Opens the controlling terminal (standard input and output may be redirected) and installs
-// the terminal front end with console::UseFrontEnd. With no terminal at all, writes a one-line
-// message to standard error and returns false.
-bool Attach();
+class TerminalFrontEnd;
 
-// What the attached terminal can show beyond text cells, asking it (with a deadline) the first
-// time; a default description when the terminal front end is not the one installed.
-pictures::DisplayInfo DescribeDisplay();
+// Opens the controlling terminal (standard input and output may be redirected) and installs
+// the terminal front end with console::UseFrontEnd: the front end installed, owned by the
+// console. With no terminal at all, writes a one-line message to standard error and returns
+// nullptr.
+TerminalFrontEnd* Attach();
+
+// What the terminal can show beyond text cells, asking it (with a deadline) the first time; the
+// display asks it itself before it shows a picture.
+pictures::DisplayInfo Describe(TerminalFrontEnd& terminal);
 
 }  // namespace console::terminal

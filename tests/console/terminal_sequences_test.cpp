@@ -20,6 +20,7 @@
 #include "console/terminal/TermInfo.h"
 #include "tests/support/RowName.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TerminfoEntry.h"
 
 namespace console::terminal {
 namespace {
@@ -399,7 +400,7 @@ TEST(TerminalSends, TheTerminfoRowsMatchTheInstalledEntries) {
     if (t.terminfo == nullptr) continue;
     SCOPED_TRACE(t.terminfo);
     for (std::size_t k = 0; k < kKeyCount; ++k) {
-      EXPECT_EQ(LookUpString(t.terminfo, kKeys[k].capability),
+      EXPECT_EQ(testsupport::TerminfoString(t.terminfo, kKeys[k].capability),
                 std::optional<std::string>(t.sent[k]))
           << kKeys[k].capability;
     }
@@ -407,7 +408,8 @@ TEST(TerminalSends, TheTerminfoRowsMatchTheInstalledEntries) {
   for (const auto& [entry, kent] :
        {std::pair{"xterm-256color", "\033OM"}, std::pair{"rxvt-unicode-256color", "\033OM"},
         std::pair{"putty", "\033OM"}, std::pair{"vte-256color", "\033OM"}}) {
-    EXPECT_EQ(LookUpString(entry, "kent"), std::optional<std::string>(kent)) << entry;
+    EXPECT_EQ(testsupport::TerminfoString(entry, "kent"), std::optional<std::string>(kent))
+        << entry;
   }
 }
 
@@ -437,7 +439,8 @@ class OwnTerminfo : public ::testing::Test {
 };
 
 TEST_F(OwnTerminfo, CsiPIsDeleteWhereTheEntrySaysSo) {
-  ASSERT_EQ(LookUpString("qel-csi-p-delete", "kdch1"), std::optional<std::string>("\033[P"));
+  ASSERT_EQ(testsupport::TerminfoString("qel-csi-p-delete", "kdch1"),
+            std::optional<std::string>("\033[P"));
   EXPECT_TRUE(LookUpTerminal("qel-csi-p-delete").keys.csiPIsDelete);
   for (const char* term : {"xterm-256color", "st-256color", "kitty", "linux", "no-such-terminal"}) {
     EXPECT_FALSE(LookUpTerminal(term).keys.csiPIsDelete) << term;

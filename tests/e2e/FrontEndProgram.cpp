@@ -36,6 +36,7 @@ console::Picture TestPicture() {
 }
 
 const char* startMode = "";
+console::terminal::TerminalFrontEnd* terminal = nullptr;
 
 // The number of colours a mode shows, as the tests read it.
 int ColourCount(console::terminal::ColourMode mode) {
@@ -57,7 +58,7 @@ int ColourCount(console::terminal::ColourMode mode) {
 
 void ShowDisplay() {
   const auto start = std::chrono::steady_clock::now();
-  const console::terminal::pictures::DisplayInfo d = console::terminal::DescribeDisplay();
+  const console::terminal::pictures::DisplayInfo d = console::terminal::Describe(*terminal);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - start)
                       .count();
@@ -73,7 +74,7 @@ void ShowDisplay() {
 
 void EndAtOnce() {
   if (std::strcmp(startMode, "start-failure") == 0) {
-    console::terminal::DescribeDisplay();
+    console::terminal::Describe(*terminal);
     console::WriteLine();
     console::WriteText("HERC : Invalid device driver file ()");
     console::WriteLine();
@@ -131,6 +132,7 @@ void Body() {
 
 int main(int argc, char** argv) {
   if (argc > 1) startMode = argv[1];
-  if (!console::terminal::Attach()) return 1;
+  terminal = console::terminal::Attach();
+  if (terminal == nullptr) return 1;
   return runtime::Main(Body);
 }

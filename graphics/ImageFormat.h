@@ -9,8 +9,8 @@
 //    4      2   format version, kImageVersion
 //    6      2   reserved, 0
 //    8      4   the whole image's length in bytes, header included
-//   12      4   check: CRC-32 (the polynomial of zlib and PNG) of the bytes from offset 16 to the
-//   end 16      8   name, ASCII, padded with NUL bytes ("EGA+VGA", "SMALL")
+//   12      4   check: CRC-32 (zlib's and PNG's) of the bytes from offset 16 to the end
+//   16      8   name, ASCII, padded with NUL bytes ("EGA+VGA", "SMALL")
 //
 // Driver body, from offset 24:
 //   24      1   number of modes n, 1 to kMaxModes

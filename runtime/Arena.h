@@ -1,6 +1,6 @@
 #pragma once
 // Dynamic memory: one arena of a budget fixed at build time per program (10000 bytes for
-// dataentry, 30000 for setup). Blocks are taken and given back with their size, as on the PC;
+// dataentry, 30000 for setup). A block is given back with the size it was taken with;
 // neighbouring free blocks merge, and the size of the largest free block can be asked.
 #include <cstddef>
 

@@ -18,7 +18,7 @@ namespace runtime {
 int OpenInput(InputFile& file, std::string_view name) {
   // Opened without blocking so that a named pipe of that name cannot hang the open; only a
   // regular file is read: a directory, a pipe or a device (an endless /dev/zero) counts as a
-  // file that cannot be opened, as a directory did on the PC.
+  // file that cannot be opened.
   Location where;
   const int fd = OpenFollowingLinks(FileStep::kOpenRead, name, O_RDONLY | O_NONBLOCK, where);
   if (fd < 0) return ErrorNumber(errno, Io::kRead, where.path);

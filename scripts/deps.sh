@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the lists named (run, test, ci, package, package-check:
-# scripts/packages-<name>.txt; run alone when none is named), when some are missing: with apt-get when run as root, else it
-# names them and stops.
+# scripts/packages-<name>.txt; run alone when none is named), when some are missing: with apt-get
+# when run as root, else it names them and stops.
 #   deps.sh run test ci
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

@@ -12,7 +12,8 @@ bash "$root/scripts/deps.sh" run test ci
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DQEL_SANITIZE=ON -DQEL_FUZZ=ON -DQEL_WERROR=ON >/dev/null
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DQEL_SANITIZE=ON -DQEL_FUZZ=ON \
+  -DQEL_WERROR=ON >/dev/null
 cmake --build "$build" --target monthreader_fuzz
 fuzzer="$build/tests/fuzz/monthreader_fuzz"
 

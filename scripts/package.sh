@@ -82,7 +82,9 @@ for program in "$unpacked"/usr/bin/*; do
       *) fail "$(basename "$program") needs $library" ;;
     esac
   done
-  if readelf -S "$program" | grep -q '\.symtab'; then fail "$(basename "$program") is not stripped"; fi
+  if readelf -S "$program" | grep -q '\.symtab'; then
+    fail "$(basename "$program") is not stripped"
+  fi
 done
 
 echo "== the unpacked qel-dataentry in a pseudo-terminal"

@@ -33,8 +33,8 @@ double MsPerSave(int saves, bool firstOfRun, const std::string& bytes) {
       std::fprintf(stderr, "a save failed\n");
       std::exit(1);
     }
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                 .count();
+    total +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   return total / saves;
 }

@@ -52,10 +52,10 @@ struct Place {
   // Run as root in the test's directory: makes "place/" and, unless the row is of a new file,
   // the old file `file` in it with the old bytes. False when the machine cannot make the place.
   std::function<bool(const std::string& file, const std::string& bytes, std::string& why)> make;
-  uid_t saver;         // who saves: root, or nobody
-  bool inodeKept;      // the plain write keeps it, and so must the save
-  bool newFile;        // no old file: the new one belongs to the saver, 0644 under umask 022
-  bool monthRefused;   // dataentry ends with error 5, the old file kept (see the row)
+  uid_t saver;        // who saves: root, or nobody
+  bool inodeKept;     // the plain write keeps it, and so must the save
+  bool newFile;       // no old file: the new one belongs to the saver, 0644 under umask 022
+  bool monthRefused;  // dataentry ends with error 5, the old file kept (see the row)
 };
 
 struct Row {
@@ -88,8 +88,8 @@ const Place kPlaces[] = {
      },
      0, false, false, false},
     {"ANewFile",
-     [](const std::string&, const std::string&, std::string&) { return MakeDirectory(0, 0755); },
-     0, false, true, false},
+     [](const std::string&, const std::string&, std::string&) { return MakeDirectory(0, 0755); }, 0,
+     false, true, false},
     {"ADropBoxTheUserMayWriteButNotList",
      [](const std::string& file, const std::string& bytes, std::string&) {
        return MakeDirectory(kNobody, 0333) &&

@@ -63,14 +63,14 @@ TEST_P(Planted, IsWrittenOnlyWhenTheUserOrTheDirectorysOwnerOwnsIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Planted,
-    ::testing::Values(PlantCase{"AnotherUsersFile", 0, kOtherUser, false},
-                      PlantCase{"AnotherUsersFileWhereAThirdOwnsTheDirectory", kDirectoryOwner,
-                                kOtherUser, false},
-                      PlantCase{"TheDirectoryOwnersFile", kDirectoryOwner, kDirectoryOwner, true},
-                      PlantCase{"TheUsersOwnFile", kDirectoryOwner, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Planted,
+                         ::testing::Values(PlantCase{"AnotherUsersFile", 0, kOtherUser, false},
+                                           PlantCase{"AnotherUsersFileWhereAThirdOwnsTheDirectory",
+                                                     kDirectoryOwner, kOtherUser, false},
+                                           PlantCase{"TheDirectoryOwnersFile", kDirectoryOwner,
+                                                     kDirectoryOwner, true},
+                                           PlantCase{"TheUsersOwnFile", kDirectoryOwner, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sticky, AHardLinkToAnotherUsersFileIsRefused) {
   // The other user's private file, linked into the shared directory under the month's name.

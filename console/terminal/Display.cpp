@@ -47,10 +47,12 @@ std::string Display::Update() {
   if (picture_) return shown_ == Shown::kPicture ? std::string() : PictureBytes();
   if (tooSmall_) return shown_ == Shown::kNotice ? std::string() : Notice();
   style_.colours = VideoMode() == kMonoText ? ColourMode::kMonochrome : colours_;
-  const int leftOut = rows_ < kRows ? RowToLeaveOut(ScreenMemory(), CursorScreenRow()) : 0;
+  const RowSet leftOut = rows_ < kRows ? RowsToLeaveOut(ScreenMemory(), CursorScreenRow(),
+                                                        kRows - rows_, style_.leftOutRows)
+                                       : 0;
   const bool lastKnown =
-      shown_ == Shown::kFrame && style_.colours == shownColours_ && style_.leftOutRow == leftOut;
-  style_.leftOutRow = leftOut;
+      shown_ == Shown::kFrame && style_.colours == shownColours_ && style_.leftOutRows == leftOut;
+  style_.leftOutRows = leftOut;
   // A program polling the keyboard shows an unchanged screen a hundred times a second.
   if (lastKnown && last_.cursorColumn == CursorScreenColumn() &&
       last_.cursorRow == CursorScreenRow() &&

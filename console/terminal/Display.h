@@ -7,13 +7,11 @@
 
 #include "console/FrontEnd.h"
 #include "console/terminal/Colours.h"
+#include "console/terminal/ShortScreen.h"
 #include "console/terminal/Writer.h"
 #include "console/terminal/pictures/DisplayInfo.h"
 
 namespace console::terminal {
-
-// The fewest rows the text screen is shown on: one row short, one row is left out.
-inline constexpr int kFewestRows = kRows - 1;
 
 class Display {
  public:

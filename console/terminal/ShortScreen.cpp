@@ -15,44 +15,79 @@ constexpr std::array<std::uint8_t, 26> kHorizontalEdge = {
     203, 207, 209, 208, 210, 213, 184, 212, 190, 214, 183, 211, 189};
 
 bool EdgeGlyph(std::uint8_t ch) {
-  return Cp437Blank(ch) ||
-         std::find(kHorizontalEdge.begin(), kHorizontalEdge.end(), ch) != kHorizontalEdge.end();
-}
-
-std::uint8_t At(const std::uint8_t* cells, int column, int row) {
-  return cells[CellOffset(column, row)];
+  return std::find(kHorizontalEdge.begin(), kHorizontalEdge.end(), ch) != kHorizontalEdge.end();
 }
 
 // A frame's side: a single or double vertical line.
-bool SideOrBlank(std::uint8_t ch) {
-  return Cp437Blank(ch) || ch == 179 || ch == 186;
+bool SideGlyph(std::uint8_t ch) {
+  return ch == 179 || ch == 186;
 }
 
-// The main frame's sides stand in columns 1 and 79; column 80 lies outside it.
-bool BlankInside(const std::uint8_t* cells, int row) {
-  for (int column = 2; column <= kColumns - 2; ++column) {
-    if (!Cp437Blank(At(cells, column, row))) return false;
-  }
-  return SideOrBlank(At(cells, 1, row)) && SideOrBlank(At(cells, kColumns - 1, row)) &&
-         Cp437Blank(At(cells, kColumns, row));
-}
+// What a row shows.
+enum class RowKind {
+  kEdge,      // a frame's horizontal edge with blanks beside it
+  kBlank,     // blanks and frames' sides
+  kCrossing,  // a horizontal edge between frames' sides
+  kText,      // anything else
+};
+// The order rows that show nothing are left out in: a whole frame's edge goes first, as it
+// stays where it is while pop-ups open and close over the frame, so the screen does not move;
+// a rule between two parts of a frame goes last, as leaving it out joins them.
+constexpr RowKind kKindsShowingNothing[] = {RowKind::kEdge, RowKind::kBlank, RowKind::kCrossing};
 
-bool HorizontalEdge(const std::uint8_t* cells, int row) {
+RowKind KindOf(const std::uint8_t* cells, int row) {
+  bool edge = false, side = false;
   for (int column = 1; column <= kColumns; ++column) {
-    if (!EdgeGlyph(At(cells, column, row))) return false;
+    const std::uint8_t ch = cells[CellOffset(column, row)];
+    if (Cp437Blank(ch)) continue;
+    if (EdgeGlyph(ch)) {
+      edge = true;
+    } else if (SideGlyph(ch)) {
+      side = true;
+    } else {
+      return RowKind::kText;
+    }
   }
-  return true;
+  if (!edge) return RowKind::kBlank;
+  return side ? RowKind::kCrossing : RowKind::kEdge;
+}
+
+RowSet Bit(int row) {
+  return RowSet{1} << row;
 }
 
 }  // namespace
 
-int RowToLeaveOut(const std::uint8_t* cells, int cursorRow) {
-  for (bool (*fits)(const std::uint8_t*, int) : {&BlankInside, &HorizontalEdge}) {
+int RowsShowingNothing(const std::uint8_t* cells, int cursorRow) {
+  int n = 0;
+  for (int row = 1; row <= kRows; ++row) {
+    if (row != cursorRow && KindOf(cells, row) != RowKind::kText) ++n;
+  }
+  return n;
+}
+
+RowSet RowsToLeaveOut(const std::uint8_t* cells, int cursorRow, int count, RowSet before) {
+  RowSet out = 0;
+  int left = std::min(count, kRows - 1);
+  auto take = [&](int row) {
+    if (left > 0 && row != cursorRow && (out & Bit(row)) == 0) {
+      out |= Bit(row);
+      --left;
+    }
+  };
+  std::array<RowKind, kRows + 1> kinds{};
+  for (int row = 1; row <= kRows; ++row) kinds[row] = KindOf(cells, row);
+  for (int row = kRows; row >= 1; --row) {
+    if ((before & Bit(row)) != 0 && kinds[row] != RowKind::kText) take(row);
+  }
+  for (RowKind kind : kKindsShowingNothing) {
     for (int row = kRows; row >= 1; --row) {
-      if (row != cursorRow && fits(cells, row)) return row;
+      if (kinds[row] == kind) take(row);
     }
   }
-  return cursorRow == kRows ? 1 : kRows;
+  for (int row = kRows; row > cursorRow; --row) take(row);
+  for (int row = 1; row < cursorRow; ++row) take(row);
+  return out;
 }
 
 }  // namespace console::terminal

@@ -1,6 +1,7 @@
 #include "console/terminal/Writer.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "console/CodePage437.h"
 
@@ -155,8 +156,8 @@ std::string Move(const Pen& pen, int column, int row) {
 }  // namespace
 
 int TerminalRow(const Style& style, int row) {
-  const bool below = style.leftOutRow != 0 && row > style.leftOutRow;
-  return style.originRow + row - 1 - (below ? 1 : 0);
+  const std::uint32_t above = style.leftOutRows & ((std::uint32_t{1} << row) - 1);
+  return style.originRow + row - 1 - std::popcount(above);
 }
 
 namespace {
@@ -182,7 +183,7 @@ class FrameWriter {
   std::string Draw() {
     if (from_ == nullptr) Clear();
     for (int row = 1; row <= kRows; ++row) {
-      if (row != style_.leftOutRow) DrawRow(row);
+      if (!RowLeftOut(style_, row)) DrawRow(row);
     }
     const int cursorColumn = style_.originColumn + to_.cursorColumn - 1;
     const int cursorRow = TerminalRow(style_, to_.cursorRow);
@@ -283,7 +284,7 @@ class FrameWriter {
     std::array<int, 8> looks{};
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
-        if (row != style_.leftOutRow && Blank(column, row)) {
+        if (!RowLeftOut(style_, row) && Blank(column, row)) {
           ++looks[static_cast<std::size_t>(BlankLook(Attr(column, row), style_.colours))];
         }
       }
@@ -293,7 +294,7 @@ class FrameWriter {
     std::array<int, 256> attrs{};
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
-        if (row != style_.leftOutRow && BlankLook(Attr(column, row), style_.colours) == look) {
+        if (!RowLeftOut(style_, row) && BlankLook(Attr(column, row), style_.colours) == look) {
           ++attrs[Attr(column, row)];
         }
       }

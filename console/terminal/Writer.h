@@ -37,11 +37,16 @@ struct Style {
   int originRow = 1;
   int terminalColumns = kColumns;
   int terminalRows = kRows;
-  // A screen row the terminal does not show (0: none): on a terminal one row short the rows
-  // below it are shown one row higher.
-  int leftOutRow = 0;
+  // The screen rows the terminal does not show, bit r for row r (0: none): on a terminal a few
+  // rows short the rows below each are shown one row higher.
+  std::uint32_t leftOutRows = 0;
   Abilities can;
 };
+
+// Whether the terminal leaves screen row `row` out.
+inline bool RowLeftOut(const Style& style, int row) {
+  return ((style.leftOutRows >> row) & 1) != 0;
+}
 
 // The terminal row (1-based) that shows screen row `row`.
 int TerminalRow(const Style& style, int row);

@@ -1,4 +1,4 @@
-// Which row of the 80 x 25 screen a terminal of 80 x 24 leaves out.
+// Which rows of the 80 x 25 screen a terminal a few rows short (80 x 24, 80 x 23) leaves out.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -75,37 +75,115 @@ Screen Full() {
   Screen s = WithSheet();
   for (int column = 2; column <= 78; ++column) Put(s, column, 25, 'x');
   for (int column = 2; column <= 78; ++column) Put(s, column, 2, 'x');
+  Put(s, 40, 12, 'x');
   return s;
+}
+
+// A help page's pop-up over the sheet: a double frame over rows 7 to 20, columns 20 to 60, with
+// its text on rows 9 and 18 and blank rows between frames' sides above the sheet's lines.
+Screen WithPopUp() {
+  Screen s = WithSheet();
+  for (int row = 7; row <= 20; ++row) {
+    for (int column = 20; column <= 60; ++column) {
+      const bool edge = row == 7 || row == 20;
+      const bool side = column == 20 || column == 60;
+      std::uint8_t ch = ' ';
+      if (edge && side) {
+        ch = row == 7 ? (column == 20 ? 201 : 187) : (column == 20 ? 200 : 188);
+      } else if (edge) {
+        ch = 205;
+      } else if (side) {
+        ch = 186;
+      }
+      Put(s, column, row, ch, 0x4F);
+    }
+  }
+  Write(s, 35, 9, "HELP");
+  Write(s, 28, 18, "Press SPACEBAR....");
+  return s;
+}
+
+RowSet Rows(std::initializer_list<int> rows) {
+  RowSet set = 0;
+  for (int row : rows) set |= RowSet{1} << row;
+  return set;
+}
+
+std::string Names(RowSet set) {
+  std::string names;
+  for (int row = 1; row <= kRows; ++row) {
+    if (((set >> row) & 1) == 0) continue;
+    if (!names.empty()) names += ' ';
+    names += std::to_string(row);
+  }
+  return names;
 }
 
 struct Case {
   const char* name;
   Screen screen;
   int cursorRow;
-  int leftOut;
+  int count;
+  RowSet before;
+  RowSet leftOut;
 };
 
-class RowLeftOut : public ::testing::TestWithParam<Case> {};
+class RowsLeftOut : public ::testing::TestWithParam<Case> {};
 
-TEST_P(RowLeftOut, IsARowThatShowsNothing) {
+TEST_P(RowsLeftOut, AreRowsThatShowNothing) {
   const Case& c = GetParam();
-  EXPECT_EQ(RowToLeaveOut(c.screen.data(), c.cursorRow), c.leftOut);
+  EXPECT_EQ(Names(RowsToLeaveOut(c.screen.data(), c.cursorRow, c.count, c.before)),
+            Names(c.leftOut));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Screens, RowLeftOut,
-    ::testing::Values(Case{"blankScreenItsLastRow", Blank(), 1, 25},
-                      Case{"blankScreenNotTheCursorsRow", Blank(), 25, 24},
-                      Case{"monthGridTheBlankInsideOfRow24", MainScreen(), 11, 24},
-                      Case{"sheetShownTheFramesBottomEdge", WithSheet(), 24, 25},
-                      Case{"everyRowWrittenTheLastRow", Full(), 13, 25},
-                      Case{"everyRowWrittenCursorOnTheLastTheFirstRow", Full(), 25, 1}),
+    Screens, RowsLeftOut,
+    ::testing::Values(
+        Case{"blankScreenItsLastRow", Blank(), 1, 1, 0, Rows({25})},
+        Case{"blankScreenNotTheCursorsRow", Blank(), 25, 1, 0, Rows({24})},
+        Case{"blankScreenTwoRowsTheLast", Blank(), 1, 2, 0, Rows({24, 25})},
+        Case{"monthGridTheFramesBottomEdge", MainScreen(), 11, 1, 0, Rows({25})},
+        Case{"monthGridTwoRowsTheFramesEdges", MainScreen(), 11, 2, 0, Rows({2, 25})},
+        Case{"monthGridThreeRowsThenTheBlankInside", MainScreen(), 11, 3, 0, Rows({2, 24, 25})},
+        Case{"sheetShownTheFramesBottomEdge", WithSheet(), 24, 1, 0, Rows({25})},
+        Case{"sheetShownTwoRowsTheFramesEdges", WithSheet(), 24, 2, 0, Rows({2, 25})},
+        Case{"sheetShownThreeRowsTheRuleBetweenSidesToo", WithSheet(), 24, 3, 0, Rows({2, 12, 25})},
+        Case{"sheetShownRowsOfTextBeforeAreNotKept", WithSheet(), 24, 2, Rows({23, 24}),
+             Rows({2, 25})},
+        Case{"popUpTheFramesEdges", WithPopUp(), 13, 2, 0, Rows({2, 25})},
+        Case{"popUpThreeRowsThenABlankRowBetweenFramesSides", WithPopUp(), 13, 3, 0,
+             Rows({2, 11, 25})},
+        Case{"popUpKeepsTheRowsLeftOutBeforeIt", WithPopUp(), 13, 2, Rows({10, 25}),
+             Rows({10, 25})},
+        Case{"popUpOverTheFramesEdgeKeepsTheOtherRow", WithPopUp(), 13, 2, Rows({7, 25}),
+             Rows({7, 25})},
+        Case{"everyRowWrittenTheLastRow", Full(), 13, 1, 0, Rows({25})},
+        Case{"everyRowWrittenTwoRowsTheLast", Full(), 13, 2, 0, Rows({24, 25})},
+        Case{"everyRowWrittenCursorOnTheLastTheFirstRows", Full(), 25, 2, 0, Rows({1, 2})},
+        Case{"everyRowWrittenCursorOnRow24TheLastThenTheFirst", Full(), 24, 2, 0, Rows({1, 25})}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RowLeftOut, TextInColumn80IsNotLeftOut) {
+TEST(RowsLeftOut, TextInColumn80IsNotLeftOut) {
   Screen s = MainScreen();
+  Put(s, 80, 2, '!');
+  Put(s, 80, 25, '!');
   Put(s, 80, 24, '!');
-  EXPECT_EQ(RowToLeaveOut(s.data(), 11), 23);
+  EXPECT_EQ(Names(RowsToLeaveOut(s.data(), 11, 1)), "23");
+}
+
+// Frames' sides anywhere, single or double, leave a row showing nothing; any other glyph
+// beside them does not.
+TEST(RowsLeftOut, SidesAnywhereShowNothingOtherGlyphsDo) {
+  Screen s = Full();
+  for (int column = 1; column <= kColumns; ++column) Put(s, column, 5, ' ');
+  Put(s, 7, 5, 179);
+  Put(s, 66, 5, 186);
+  for (int column = 1; column <= kColumns; ++column) Put(s, column, 6, ' ');
+  Put(s, 7, 6, 179);
+  Put(s, 8, 6, 180);  // a tee into a side: part of what is drawn
+  EXPECT_EQ(Names(RowsToLeaveOut(s.data(), 13, 1)), "5");
+  EXPECT_EQ(RowsShowingNothing(s.data(), 13), 1);
+  EXPECT_EQ(RowsShowingNothing(s.data(), 5), 0);
 }
 
 }  // namespace

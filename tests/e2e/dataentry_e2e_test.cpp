@@ -306,7 +306,7 @@ TEST(SmallTerminal, ShowsTheNoticeTakesNoKeyAndRedrawsWhenLargeEnough) {
   options.columns = 60;
   options.rows = 20;
   PtySession s(kProgram, options);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(2).find("80 x 24") != std::string::npos; }))
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(2).find("80 x 22") != std::string::npos; }))
       << s.Screen().Row(1);
   EXPECT_NE(s.Screen().Row(3).find("60 x 20"), std::string::npos) << s.Screen().Row(3);
   EXPECT_EQ(s.Screen().Row(4).substr(0, 14), "Ctrl-C leaves.");
@@ -314,8 +314,8 @@ TEST(SmallTerminal, ShowsTheNoticeTakesNoKeyAndRedrawsWhenLargeEnough) {
   s.Send("\x1b");
   s.Pump(150);
   EXPECT_TRUE(s.Running());
-  s.Resize(70, 22);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(3).find("70 x 22") != std::string::npos; }))
+  s.Resize(70, 21);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(3).find("70 x 21") != std::string::npos; }))
       << s.Screen().Row(3);
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); })) << s.Screen().Row(1);

@@ -23,7 +23,7 @@ struct Terminal {
   ColourMode colours;
   bool utf8;
   int terminalColumns, terminalRows;
-  int leftOutRow = 0;             // on a terminal one row short, the screen row it does not show
+  std::uint32_t leftOutRows = 0;  // on a terminal rows short, the screen rows it does not show
   bool erasesAndRepeats = false;  // bce, ech, el and rep
 };
 
@@ -31,7 +31,7 @@ struct Terminal {
 void ExpectShows(const VtScreen& vt, const Frame& f, const Style& style, const std::string& what) {
   int wrong = 0;
   for (int row = 1; row <= kRows; ++row) {
-    if (row == style.leftOutRow) continue;
+    if (RowLeftOut(style, row)) continue;
     for (int column = 1; column <= kColumns; ++column) {
       const std::size_t at = CellOffset(column, row);
       const std::uint8_t ch = f.cells[at];
@@ -144,11 +144,11 @@ TEST_P(WriterProperty, EveryCellShowsTheNewFrame) {
   style.originColumn = (setup.terminalColumns - kColumns) / 2 + 1;
   style.originRow = setup.terminalRows < kRows ? 1 : (setup.terminalRows - kRows) / 2 + 1;
   style.terminalRows = setup.terminalRows;
-  style.leftOutRow = setup.leftOutRow;
+  style.leftOutRows = setup.leftOutRows;
   if (setup.erasesAndRepeats) style.can = {true, true, true, true};
   // The row left out never holds the cursor.
   auto cursorShown = [&](Frame f) {
-    if (f.cursorRow == setup.leftOutRow) f.cursorRow = f.cursorRow % kRows + 1;
+    while (RowLeftOut(style, f.cursorRow)) f.cursorRow = f.cursorRow % kRows + 1;
     return f;
   };
   std::mt19937 rng(1234);
@@ -183,15 +183,21 @@ INSTANTIATE_TEST_SUITE_P(
         Terminal{"plain", ColourMode::kAnsi16, false, 80, 25},
         Terminal{"centred", ColourMode::kTrueColour, true, 101, 31},
         Terminal{"wider", ColourMode::kIndexed256, true, 81, 25},
-        Terminal{"oneRowShortRow24LeftOut", ColourMode::kTrueColour, true, 80, 24, 24},
-        Terminal{"oneRowShortRow1LeftOut", ColourMode::kAnsi16, true, 80, 24, 1},
+        Terminal{"oneRowShortRow24LeftOut", ColourMode::kTrueColour, true, 80, 24, 1u << 24},
+        Terminal{"oneRowShortRow1LeftOut", ColourMode::kAnsi16, true, 80, 24, 1u << 1},
+        Terminal{"twoRowsShortRows2And25LeftOut", ColourMode::kTrueColour, true, 80, 23,
+                 (1u << 2) | (1u << 25)},
+        Terminal{"threeRowsShortRows8To10LeftOut", ColourMode::kIndexed256, true, 80, 22,
+                 (1u << 8) | (1u << 9) | (1u << 10)},
         Terminal{"erasingTruecolour", ColourMode::kTrueColour, true, 80, 25, 0, true},
         Terminal{"erasingIndexed", ColourMode::kIndexed256, true, 80, 25, 0, true},
         Terminal{"erasingAnsi8", ColourMode::kAnsi8, true, 80, 25, 0, true},
         Terminal{"erasingMonochrome", ColourMode::kMonochrome, true, 80, 25, 0, true},
         Terminal{"erasingPlain", ColourMode::kAnsi16, false, 80, 25, 0, true},
         Terminal{"erasingCentred", ColourMode::kIndexed256, true, 101, 31, 0, true},
-        Terminal{"erasingOneRowShort", ColourMode::kIndexed256, true, 80, 24, 24, true}),
+        Terminal{"erasingOneRowShort", ColourMode::kIndexed256, true, 80, 24, 1u << 24, true},
+        Terminal{"erasingTwoRowsShort", ColourMode::kIndexed256, true, 80, 23,
+                 (1u << 2) | (1u << 25), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Outside the 80 x 25 screen a larger terminal stays blank in its default colours.

@@ -30,37 +30,41 @@ TEST_F(ConsoleTest, StartsOnTheWholeScreenInTheAttributeUnderTheCursor) {
   EXPECT_EQ(console::VideoMode(), console::kMonoText);
 }
 
-// Each case writes into the window (10, 5)-(14, 7) after placing the cursor, then names the
+// Each row writes into the window (10, 5)-(14, 7) after placing the cursor, then names the
 // cursor it expects and a cell that must hold a character.
-TEST_F(ConsoleTest, OutputWrapsScrollsAndHandlesControlCharacters) {
-  struct Case {
-    const char* name;
-    int x, y;
-    std::string text;
-    int cursorX, cursorY;
-    int cellColumn, cellRow;  // whole screen
-    char cell;
-  } cases[] = {
-      {"advance", 1, 1, "ab", 3, 1, 11, 5, 'b'},
-      {"wrap at the right edge", 4, 1, "xyz", 2, 2, 10, 6, 'z'},
-      {"bottom-right scrolls at once", 5, 3, "q", 1, 3, 14, 6, 'q'},
-      {"CR to column 1", 3, 2, "ab\rc", 2, 2, 10, 6, 'c'},
-      {"LF keeps the column", 2, 1, "a\nb", 4, 2, 12, 6, 'b'},
-      {"LF at the bottom scrolls", 2, 3, "a\nb", 4, 3, 12, 7, 'b'},
-      {"BS stops at column 1", 1, 2, "\b\bk", 2, 2, 10, 6, 'k'},
-      {"BS moves back one", 3, 1, "ab\bc", 5, 1, 13, 5, 'c'},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    console::SetWindow(10, 5, 14, 7);
-    console::GotoXY(c.x, c.y);
-    console::WriteText(c.text);
-    EXPECT_EQ(console::WhereX(), c.cursorX) << c.name;
-    EXPECT_EQ(console::WhereY(), c.cursorY) << c.name;
-    EXPECT_EQ(CharAt(c.cellColumn, c.cellRow), c.cell) << c.name;
-    EXPECT_EQ(CharAt(15, 5), ' ') << c.name << ": nothing outside the window changes";
-  }
+struct OutputCase {
+  const char* name;
+  int x, y;
+  std::string text;
+  int cursorX, cursorY;
+  int cellColumn, cellRow;  // whole screen
+  char cell;
+};
+
+class ConsoleOutput : public ConsoleTest, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(ConsoleOutput, WrapsScrollsAndHandlesControlCharacters) {
+  const OutputCase& c = GetParam();
+  console::SetWindow(10, 5, 14, 7);
+  console::GotoXY(c.x, c.y);
+  console::WriteText(c.text);
+  EXPECT_EQ(console::WhereX(), c.cursorX);
+  EXPECT_EQ(console::WhereY(), c.cursorY);
+  EXPECT_EQ(CharAt(c.cellColumn, c.cellRow), c.cell);
+  EXPECT_EQ(CharAt(15, 5), ' ') << "nothing outside the window changes";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConsoleOutput,
+    ::testing::Values(OutputCase{"Advance", 1, 1, "ab", 3, 1, 11, 5, 'b'},
+                      OutputCase{"WrapAtTheRightEdge", 4, 1, "xyz", 2, 2, 10, 6, 'z'},
+                      OutputCase{"BottomRightScrollsAtOnce", 5, 3, "q", 1, 3, 14, 6, 'q'},
+                      OutputCase{"CrToColumn1", 3, 2, "ab\rc", 2, 2, 10, 6, 'c'},
+                      OutputCase{"LfKeepsTheColumn", 2, 1, "a\nb", 4, 2, 12, 6, 'b'},
+                      OutputCase{"LfAtTheBottomScrolls", 2, 3, "a\nb", 4, 3, 12, 7, 'b'},
+                      OutputCase{"BsStopsAtColumn1", 1, 2, "\b\bk", 2, 2, 10, 6, 'k'},
+                      OutputCase{"BsMovesBackOne", 3, 1, "ab\bc", 5, 1, 13, 5, 'c'}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleTest, ScrollingMovesOnlyTheWindowAndBlanksTheNewLineInTextAttr) {
   console::SetWindow(3, 3, 6, 4);
@@ -94,43 +98,64 @@ TEST_F(ConsoleTest, SetWindowIgnoresBadRectanglesAndGotoXYOutsideIt) {
   EXPECT_EQ(console::WhereX(), 1);
 }
 
-TEST_F(ConsoleTest, ColourBitRules) {
-  struct Case {
-    std::uint8_t before;
-    bool foreground;
-    std::uint8_t colour;
-    std::uint8_t after;
-  } cases[] = {
-      {0x00, true, 15, 0x0F},  {0x4E, true, 1, 0x41},   {0xFF, true, 3, 0x73},
-      {0x10, true, 20, 0x94},  {0x10, true, 31, 0x9F},  {0x07, false, 13, 0x57},
-      {0x07, false, 14, 0x67}, {0x8F, false, 12, 0xCF}, {0xF0, false, 0, 0x80},
-  };
-  for (const Case& c : cases) {
-    console::TextAttr = c.before;
-    if (c.foreground) {
-      console::TextColor(c.colour);
-    } else {
-      console::TextBackground(c.colour);
-    }
-    EXPECT_EQ(console::TextAttr, c.after) << (c.foreground ? "TextColor(" : "TextBackground(")
-                                          << int(c.colour) << ") on " << int(c.before);
+struct ColourCase {
+  const char* name;
+  std::uint8_t before;
+  bool foreground;  // TextColor, else TextBackground
+  std::uint8_t colour;
+  std::uint8_t after;
+};
+
+class ColourBits : public ConsoleTest, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(ColourBits, SetTheAttributesBitsAsTheRuleSays) {
+  const ColourCase& c = GetParam();
+  console::TextAttr = c.before;
+  if (c.foreground) {
+    console::TextColor(c.colour);
+  } else {
+    console::TextBackground(c.colour);
   }
+  EXPECT_EQ(console::TextAttr, c.after);
 }
 
-TEST_F(ConsoleTest, NumbersAreRightAlignedInTheirWidth) {
-  struct Case {
-    long value;
-    int width;
-    const char* text;
-  } cases[] = {{7, 2, " 7"}, {12, 2, "12"},   {123, 2, "123"},
-               {0, 0, "0"},  {-5, 4, "  -5"}, {1991, 0, "1991"}};
-  for (const Case& c : cases) {
-    console::ClrScr();
-    console::WriteNumber(c.value, c.width);
-    EXPECT_EQ(TextAt(1, 1, static_cast<int>(std::string(c.text).size()) + 1),
-              std::string(c.text) + " ");
-  }
+INSTANTIATE_TEST_SUITE_P(
+    Table, ColourBits,
+    ::testing::Values(ColourCase{"WhiteOnBlack", 0x00, true, 15, 0x0F},
+                      ColourCase{"KeepsTheBackground", 0x4E, true, 1, 0x41},
+                      ColourCase{"ClearsBlinkAndKeepsTheBackground", 0xFF, true, 3, 0x73},
+                      ColourCase{"Colour20BlinksInColour4", 0x10, true, 20, 0x94},
+                      ColourCase{"Colour31BlinksInColour15", 0x10, true, 31, 0x9F},
+                      ColourCase{"Background13IsMagenta", 0x07, false, 13, 0x57},
+                      ColourCase{"Background14IsBrown", 0x07, false, 14, 0x67},
+                      ColourCase{"BackgroundKeepsBlinkAndForeground", 0x8F, false, 12, 0xCF},
+                      ColourCase{"BlackBackgroundKeepsBlink", 0xF0, false, 0, 0x80}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NumberCase {
+  const char* name;
+  long value;
+  int width;
+  const char* text;
+};
+
+class ConsoleNumbers : public ConsoleTest, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(ConsoleNumbers, AreRightAlignedInTheirWidth) {
+  const NumberCase& c = GetParam();
+  console::WriteNumber(c.value, c.width);
+  EXPECT_EQ(TextAt(1, 1, static_cast<int>(std::string(c.text).size()) + 1),
+            std::string(c.text) + " ");
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ConsoleNumbers,
+                         ::testing::Values(NumberCase{"OneDigitInTwo", 7, 2, " 7"},
+                                           NumberCase{"TwoDigitsInTwo", 12, 2, "12"},
+                                           NumberCase{"ThreeDigitsOverflowTwo", 123, 2, "123"},
+                                           NumberCase{"ZeroInNoWidth", 0, 0, "0"},
+                                           NumberCase{"NegativeInFour", -5, 4, "  -5"},
+                                           NumberCase{"YearInNoWidth", 1991, 0, "1991"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleTest, ClrScrFillsTheWindowInTextAttr) {
   console::SetWindow(5, 5, 6, 6);

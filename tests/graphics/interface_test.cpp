@@ -72,54 +72,70 @@ TEST_F(GraphicsInterface, NoSupportedAdapter) {
   EXPECT_FALSE(graphics::GraphicsActive());
 }
 
-TEST_F(GraphicsInterface, InitGraphGivesEachAdapterItsMode) {
-  struct Case {
-    std::int16_t driver, mode;
-    int width, height, colours;
-  };
-  const Case cases[] = {{graphics::kVga, 2, 640, 480, 16}, {graphics::kVga, 1, 640, 350, 16},
-                        {graphics::kEga, 1, 640, 350, 16}, {graphics::kEgaMono, 0, 640, 350, 2},
-                        {graphics::kCga, 0, 320, 200, 4},  {graphics::kCga, 1, 640, 200, 2},
-                        {graphics::kMcga, 2, 640, 480, 2}, {graphics::kHercules, 0, 720, 348, 2},
-                        {graphics::kAtt, 2, 640, 400, 2},  {graphics::kIbm3270, 0, 720, 350, 2}};
+struct ModeCase {
+  const char* name;
+  std::int16_t driver, mode;
+  int width, height, colours;
+};
+
+class AdapterModes : public GraphicsInterface, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(AdapterModes, InitGraphGivesTheAdapterItsMode) {
+  const ModeCase& c = GetParam();
   RegisterAll();
-  for (const Case& c : cases) {
-    std::int16_t driver = c.driver, mode = c.mode;
-    graphics::InitGraph(driver, mode, "");
-    ASSERT_TRUE(graphics::GraphicsActive())
-        << c.driver << "/" << c.mode << " " << graphics::TakeGraphError();
-    EXPECT_EQ(driver, c.driver);
-    EXPECT_EQ(graphics::MaxX(), c.width - 1);
-    EXPECT_EQ(graphics::MaxY(), c.height - 1);
-    EXPECT_EQ(graphics::ColourCount(), c.colours);
-    EXPECT_EQ(graphics::TakeGraphError(), 0);
-    graphics::LeaveGraphics();
-  }
+  std::int16_t driver = c.driver, mode = c.mode;
+  graphics::InitGraph(driver, mode, "");
+  ASSERT_TRUE(graphics::GraphicsActive()) << graphics::TakeGraphError();
+  EXPECT_EQ(driver, c.driver);
+  EXPECT_EQ(graphics::MaxX(), c.width - 1);
+  EXPECT_EQ(graphics::MaxY(), c.height - 1);
+  EXPECT_EQ(graphics::ColourCount(), c.colours);
+  EXPECT_EQ(graphics::TakeGraphError(), 0);
 }
 
-TEST_F(GraphicsInterface, InitGraphFailuresLeaveGraphicsInactive) {
-  struct Case {
-    const char* what;
-    bool registerDrivers;
-    std::int16_t driver, mode;
-    std::int16_t expected;
-  };
-  const Case cases[] = {
-      {"no driver registered", false, graphics::kVga, 2, graphics::kDriverNotRegistered},
-      {"a mode the adapter lacks", true, graphics::kVga, 7, graphics::kInvalidMode},
-      {"an adapter no driver serves", true, 42, 0, graphics::kDriverNotRegistered},
-  };
-  for (const Case& c : cases) {
-    graphics::MakeGraphicsReady();
-    if (c.registerDrivers) RegisterAll();
-    std::int16_t driver = c.driver, mode = c.mode;
-    graphics::InitGraph(driver, mode, "");
-    EXPECT_FALSE(graphics::GraphicsActive()) << c.what;
-    EXPECT_EQ(driver, c.expected) << c.what;
-    EXPECT_EQ(graphics::TakeGraphError(), c.expected) << c.what;
-    EXPECT_EQ(runtime::FreeBytes(), 30000u) << c.what;
-  }
+INSTANTIATE_TEST_SUITE_P(
+    Table, AdapterModes,
+    ::testing::Values(ModeCase{"Vga640x480", graphics::kVga, 2, 640, 480, 16},
+                      ModeCase{"Vga640x350", graphics::kVga, 1, 640, 350, 16},
+                      ModeCase{"Ega640x350", graphics::kEga, 1, 640, 350, 16},
+                      ModeCase{"EgaMono640x350", graphics::kEgaMono, 0, 640, 350, 2},
+                      ModeCase{"Cga320x200", graphics::kCga, 0, 320, 200, 4},
+                      ModeCase{"Cga640x200", graphics::kCga, 1, 640, 200, 2},
+                      ModeCase{"Mcga640x480", graphics::kMcga, 2, 640, 480, 2},
+                      ModeCase{"Hercules720x348", graphics::kHercules, 0, 720, 348, 2},
+                      ModeCase{"Att640x400", graphics::kAtt, 2, 640, 400, 2},
+                      ModeCase{"Ibm3270720x350", graphics::kIbm3270, 0, 720, 350, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+  const char* name;
+  bool registerDrivers;
+  std::int16_t driver, mode;
+  std::int16_t expected;
+};
+
+class InitGraphFailures : public GraphicsInterface,
+                          public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(InitGraphFailures, LeaveGraphicsInactive) {
+  const FailureCase& c = GetParam();
+  if (c.registerDrivers) RegisterAll();
+  std::int16_t driver = c.driver, mode = c.mode;
+  graphics::InitGraph(driver, mode, "");
+  EXPECT_FALSE(graphics::GraphicsActive());
+  EXPECT_EQ(driver, c.expected);
+  EXPECT_EQ(graphics::TakeGraphError(), c.expected);
+  EXPECT_EQ(runtime::FreeBytes(), 30000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, InitGraphFailures,
+                         ::testing::Values(FailureCase{"NoDriverRegistered", false, graphics::kVga,
+                                                       2, graphics::kDriverNotRegistered},
+                                           FailureCase{"AModeTheAdapterLacks", true, graphics::kVga,
+                                                       7, graphics::kInvalidMode},
+                                           FailureCase{"AnAdapterNoDriverServes", true, 42, 0,
+                                                       graphics::kDriverNotRegistered}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GraphicsInterface, TheWorkBufferComesFromTheArenaAndGoesBack) {
   RegisterAll();

@@ -48,17 +48,25 @@ TEST(MonthSheet, TheFileNameOfEveryGridCellHasTenCharacters) {
   }
 }
 
-TEST(ShortString, KeepsTheFirstCharactersOfALongerValue) {
-  struct Case {
-    std::string value;
-    std::string kept;
-  } cases[] = {
-      {"", ""}, {"abc", "abc"}, {"0123456789", "0123456789"}, {"0123456789X", "0123456789"}};
-  for (const Case& c : cases) {
-    ShortString<10> text(c.value);
-    EXPECT_EQ(text.View(), c.kept);
-    EXPECT_EQ(text.length, c.kept.size());
-  }
+struct KeptCase {
+  const char* name;
+  std::string value;
+  std::string kept;
+};
+
+class ShortString10 : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(ShortString10, KeepsTheFirstCharactersOfALongerValue) {
+  ShortString<10> text(GetParam().value);
+  EXPECT_EQ(text.View(), GetParam().kept);
+  EXPECT_EQ(text.length, GetParam().kept.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ShortString10,
+                         ::testing::Values(KeptCase{"Empty", "", ""},
+                                           KeptCase{"Shorter", "abc", "abc"},
+                                           KeptCase{"Full", "0123456789", "0123456789"},
+                                           KeptCase{"OneTooLong", "0123456789X", "0123456789"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -55,28 +55,43 @@ void ExpectErrorBeep(const Headless& h, std::size_t firstTone) {
   }
 }
 
-TEST_F(WindowStackTest, BadRectanglesFailWithTheErrorBeepAndChangeNothing) {
-  struct Case {
-    int x1, y1, x2, y2;
-  } cases[] = {{0, 2, 10, 10}, {79, 2, 80, 10}, {1, 2, 81, 10}, {5, 2, 2, 10},  {5, 2, 6, 10},
-               {1, 0, 10, 10}, {1, 24, 10, 25}, {1, 2, 10, 1},  {1, 2, 10, 26}, {1, 5, 10, 6}};
+struct BadRectangle {
+  const char* name;
+  int x1, y1, x2, y2;
+};
+
+class BadRectangles : public WindowStackTest, public ::testing::WithParamInterface<BadRectangle> {};
+
+TEST_P(BadRectangles, FailWithTheErrorBeepAndChangeNothing) {
+  const BadRectangle& c = GetParam();
   console::SetWindow(3, 3, 40, 20);
   console::GotoXY(4, 5);
   console::TextAttr = 0x2A;
   const auto before = Screen();
-  for (const Case& c : cases) {
-    const std::size_t tones = headless_->Tones().size();
-    EXPECT_FALSE(Open(c.x1, c.y1, c.x2, c.y2)) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
-    ExpectErrorBeep(*headless_, tones);
-    EXPECT_EQ(popup::WindowCount, 0);
-    EXPECT_EQ(Screen(), before);
-    EXPECT_EQ(console::WindowLeft(), 3);
-    EXPECT_EQ(console::WhereX(), 4);
-    EXPECT_EQ(console::WhereY(), 5);
-    EXPECT_EQ(console::TextAttr, 0x2A);
-  }
+  EXPECT_FALSE(Open(c.x1, c.y1, c.x2, c.y2));
+  ExpectErrorBeep(*headless_, 0);
+  EXPECT_EQ(popup::WindowCount, 0);
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(console::WindowLeft(), 3);
+  EXPECT_EQ(console::WhereX(), 4);
+  EXPECT_EQ(console::WhereY(), 5);
+  EXPECT_EQ(console::TextAttr, 0x2A);
   EXPECT_EQ(runtime::FreeBytes(), 10000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, BadRectangles,
+                         ::testing::Values(BadRectangle{"LeftOfTheScreen", 0, 2, 10, 10},
+                                           BadRectangle{"NoTextColumnAtTheRightEdge", 79, 2, 80,
+                                                        10},
+                                           BadRectangle{"RightOfTheScreen", 1, 2, 81, 10},
+                                           BadRectangle{"RightBeforeLeft", 5, 2, 2, 10},
+                                           BadRectangle{"NoTextColumn", 5, 2, 6, 10},
+                                           BadRectangle{"AboveTheScreen", 1, 0, 10, 10},
+                                           BadRectangle{"NoTextRowAtTheBottom", 1, 24, 10, 25},
+                                           BadRectangle{"BottomAboveTop", 1, 2, 10, 1},
+                                           BadRectangle{"BelowTheScreen", 1, 2, 10, 26},
+                                           BadRectangle{"NoTextRow", 1, 5, 10, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowStackTest, TheSmallestWindowAndTheWholeScreenOpen) {
   ASSERT_TRUE(Open(1, 1, 3, 3));

@@ -19,45 +19,64 @@ void CountGiveBack() {
   ++giveBacks;
 }
 
-TEST(ErrorReport, IsOneLineWithThreeDigitsAndTwoHexNumbers) {
-  struct Case {
-    int number;
-    runtime::Place where;
-    const char* report;
-  } cases[] = {
-      {5, {0x30, 0x42}, "Runtime error 005 at 0030:0042.\r\n"},
-      {101, {0x2, 0xABC}, "Runtime error 101 at 0002:0ABC.\r\n"},
-      {162, {0xFFFF, 0}, "Runtime error 162 at FFFF:0000.\r\n"},
-      {2, {0x1, 0xbeef}, "Runtime error 002 at 0001:BEEF.\r\n"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(runtime::ErrorReport(c.number, c.where), c.report);
+struct ReportCase {
+  const char* name;
+  int number;
+  runtime::Place where;
+  const char* report;
+};
+
+class ErrorReport : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(ErrorReport, IsOneLineWithThreeDigitsAndTwoHexNumbers) {
+  EXPECT_EQ(runtime::ErrorReport(GetParam().number, GetParam().where), GetParam().report);
 }
 
-TEST(ProgramEnd, EveryEndGivesBackAndKeepsTheLowEightBits) {
-  struct Case {
-    void (*body)();
-    int exitCode;
-    std::string report;
-  } cases[] = {
-      {[] {}, 0, ""},
-      {[] { runtime::Halt(255); }, 255, ""},
-      {[] { runtime::Halt(256 + 7); }, 7, ""},
-      {[] {
-         runtime::RunError(101, {0x30, 0x10});
-       },
-       101, "Runtime error 101 at 0030:0010.\r\n"},
-      // Memory running out is a run-time error like a failed call, not an abort.
-      {[] { throw std::bad_alloc(); }, 8, "Runtime error 008 at 0001:0001.\r\n"},
-  };
-  for (const Case& c : cases) {
-    giveBacks = 0;
-    runtime::OnGiveBack(&CountGiveBack);
-    runtime::Outcome outcome = runtime::Run(c.body);
-    EXPECT_EQ(outcome.exitCode, c.exitCode);
-    EXPECT_EQ(outcome.report, c.report);
-    EXPECT_EQ(giveBacks, 1) << "the console is given back exactly once at every end";
-  }
+INSTANTIATE_TEST_SUITE_P(
+    Table, ErrorReport,
+    ::testing::Values(
+        ReportCase{"OneDigit", 5, {0x30, 0x42}, "Runtime error 005 at 0030:0042.\r\n"},
+        ReportCase{
+            "ThreeDigitsAndHexLetters", 101, {0x2, 0xABC}, "Runtime error 101 at 0002:0ABC.\r\n"},
+        ReportCase{
+            "LargestModuleAndOffsetZero", 162, {0xFFFF, 0}, "Runtime error 162 at FFFF:0000.\r\n"},
+        ReportCase{"HexInCapitals", 2, {0x1, 0xbeef}, "Runtime error 002 at 0001:BEEF.\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EndCase {
+  const char* name;
+  void (*body)();
+  int exitCode;
+  std::string report;
+};
+
+class EveryEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EveryEnd, GivesBackOnceAndKeepsTheLowEightBits) {
+  const EndCase& c = GetParam();
+  giveBacks = 0;
+  runtime::OnGiveBack(&CountGiveBack);
+  runtime::Outcome outcome = runtime::Run(c.body);
+  EXPECT_EQ(outcome.exitCode, c.exitCode);
+  EXPECT_EQ(outcome.report, c.report);
+  EXPECT_EQ(giveBacks, 1) << "the console is given back exactly once at every end";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, EveryEnd,
+                         ::testing::Values(EndCase{"Returns", [] {}, 0, ""},
+                                           EndCase{"Halt255", [] { runtime::Halt(255); }, 255, ""},
+                                           EndCase{"HaltAbove255", [] { runtime::Halt(256 + 7); },
+                                                   7, ""},
+                                           EndCase{"RunError",
+                                                   [] {
+                                                     runtime::RunError(101, {0x30, 0x10});
+                                                   },
+                                                   101, "Runtime error 101 at 0030:0010.\r\n"},
+                                           // Memory running out is a run-time error like a failed
+                                           // call, not an abort.
+                                           EndCase{"OutOfMemory", [] { throw std::bad_alloc(); }, 8,
+                                                   "Runtime error 008 at 0001:0001.\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The real process end: the report reaches standard output after the give-back, byte for byte,
 // and the process exits with the error number.

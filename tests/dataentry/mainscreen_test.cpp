@@ -43,31 +43,37 @@ TEST(MainScreen, MatchesTheFixtureCellForCell) {
   testsupport::ExpectMatchesFixture(screen, "dataentry/fixtures/mainscreen-thu-21-mar-1991.txt");
 }
 
-TEST(MainScreen, TheDateHasNoLeadingZerosAndSundayIsDayZero) {
-  struct Case {
-    runtime::Date date;
-    std::string text;
-  } cases[] = {
-      {{1991, 3, 3, 0}, "Sun 3 Mar 1991"},
-      {{1991, 3, 21, 4}, "Thu 21 Mar 1991"},
-      {{2026, 12, 22, 2}, "Tue 22 Dec 2026"},
-      {{2027, 1, 9, 6}, "Sat 9 Jan 2027"},
-  };
-  for (const Case& c : cases) {
-    // The end steps clear the screen; the dump of the first wait holds the bar.
-    std::string screen = FirstScreen(c.date);
-    std::string bar = screen.substr(0, screen.find('\n'));
-    const std::size_t at = bar.find(c.text);
-    EXPECT_NE(at, std::string::npos) << c.text;
-    // Everything before column 60 is ASCII, so the byte index is the column less one.
-    EXPECT_EQ(at, 59u) << c.text;
-    EXPECT_EQ(bar.substr(59 + c.text.size()), std::string(80 - 59 - c.text.size(), ' '));
-    std::string attributes = screen.substr(screen.find("--\n") + 3, 160);
-    EXPECT_EQ(attributes.substr(59 * 2, 2), "5F") << "the date is white on magenta";
-    EXPECT_EQ(attributes.substr(78 * 2, 2), "5F") << "the bar reaches column 79";
-    EXPECT_EQ(attributes.substr(79 * 2, 2), "07") << "column 80 stays black";
-  }
+struct DateCase {
+  const char* name;
+  runtime::Date date;
+  std::string text;
+};
+
+class TitleBarDate : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(TitleBarDate, HasNoLeadingZerosAndSundayIsDayZero) {
+  const DateCase& c = GetParam();
+  // The end steps clear the screen; the dump of the first wait holds the bar.
+  std::string screen = FirstScreen(c.date);
+  std::string bar = screen.substr(0, screen.find('\n'));
+  const std::size_t at = bar.find(c.text);
+  EXPECT_NE(at, std::string::npos) << c.text;
+  // Everything before column 60 is ASCII, so the byte index is the column less one.
+  EXPECT_EQ(at, 59u) << c.text;
+  EXPECT_EQ(bar.substr(59 + c.text.size()), std::string(80 - 59 - c.text.size(), ' '));
+  std::string attributes = screen.substr(screen.find("--\n") + 3, 160);
+  EXPECT_EQ(attributes.substr(59 * 2, 2), "5F") << "the date is white on magenta";
+  EXPECT_EQ(attributes.substr(78 * 2, 2), "5F") << "the bar reaches column 79";
+  EXPECT_EQ(attributes.substr(79 * 2, 2), "07") << "column 80 stays black";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, TitleBarDate,
+    ::testing::Values(DateCase{"SundayTheThird", {1991, 3, 3, 0}, "Sun 3 Mar 1991"},
+                      DateCase{"ThursdayThe21st", {1991, 3, 21, 4}, "Thu 21 Mar 1991"},
+                      DateCase{"TuesdayInDecember", {2026, 12, 22, 2}, "Tue 22 Dec 2026"},
+                      DateCase{"SaturdayTheNinth", {2027, 1, 9, 6}, "Sat 9 Jan 2027"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainScreen, EscEndsWithTheWholeScreenBlankInYellowOnBlack) {
   runtime::Outcome outcome{};

@@ -110,11 +110,12 @@ int Remove(FileStep step, int directory, const char* name) {
   return Repeat(step, [&] { return unlinkat(directory, name, 0); });
 }
 
-int Lock(int fd, bool wait) {
-  for (;;) {
-    const int result = flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
-    if (result == 0 || errno != EINTR) return result;
-  }
+int Lock(FileStep step, int fd, bool wait) {
+  return Repeat(step, [&] { return flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)); });
+}
+
+int LockRange(FileStep step, int fd, int command, struct flock& range) {
+  return Repeat(step, [&] { return fcntl(fd, command, &range); });
 }
 
 }  // namespace calls

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the file layer: the system calls it makes, each through the seam of FilesFaults.h and
 // each repeated when a signal interrupts it, so an interrupted call is never reported.
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -24,6 +25,8 @@ int Truncate(FileStep step, int fd, off_t length);
 int Rename(FileStep step, int directory, const char* from, const char* to);
 int Remove(FileStep step, int directory, const char* name);
 // flock, waiting for the lock, or not (LOCK_NB) when `wait` is false.
-int Lock(int fd, bool wait);
+int Lock(FileStep step, int fd, bool wait);
+// fcntl with an open-file lock command (F_OFD_SETLK, F_OFD_GETLK).
+int LockRange(FileStep step, int fd, int command, struct flock& range);
 
 }  // namespace runtime::calls

@@ -20,6 +20,8 @@ enum class FileStep {
   kCopyTruncate,   // ... cutting it to the new length
   kCopySync,       // ... fsync of it
   kPutBack,        // ... after a failure there, writing the old bytes back
+  kLock,           // the writers' lock on the old file
+  kLockTemporary,  // the lock a writer holds on its temporary file
 };
 
 // The errno value that makes a kWrite fault a short write instead: the call writes all but the

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "runtime/FileCalls.h"
 #include "runtime/ProgramEnd.h"
 
 namespace runtime {
@@ -28,7 +29,7 @@ int LockForWriting(int fd) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    if (fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
+    if (calls::LockRange(FileStep::kLock, fd, F_OFD_SETLK, whole) == 0) return 0;
     if (errno == EINTR) continue;
     // No locks on this file system: the save goes on without one.
     if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return 0;
@@ -37,7 +38,10 @@ int LockForWriting(int fd) {
     struct flock holder {};
     holder.l_type = F_WRLCK;
     holder.l_whence = SEEK_SET;
-    if (fcntl(fd, F_OFD_GETLK, &holder) == 0 && holder.l_type == F_RDLCK) return 0;
+    if (calls::LockRange(FileStep::kLock, fd, F_OFD_GETLK, holder) == 0 &&
+        holder.l_type == F_RDLCK) {
+      return 0;
+    }
     CheckForBreak();
     if (MillisecondsSince(start) >= kMostLockWaitMs) return 0;
     const timespec pause{0, pauseNs};

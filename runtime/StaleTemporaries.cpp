@@ -44,8 +44,9 @@ void RemoveIfStale(int directory, const char* entry) {
   struct stat held {};
   struct stat named {};
   if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
-      calls::Lock(fd, false) == 0 && fstatat(directory, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-      named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+      calls::Lock(FileStep::kLockTemporary, fd, false) == 0 &&
+      fstatat(directory, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino &&
+      named.st_dev == held.st_dev) {
     unlinkat(directory, entry, 0);
   }
   close(fd);

@@ -48,7 +48,7 @@ int CreateTemporary(int directory, const std::string& forName, mode_t mode, std:
       if (errno == EEXIST) continue;
       return -1;
     }
-    if (calls::Lock(fd, true) != 0 && errno != ENOLCK) {
+    if (calls::Lock(FileStep::kLockTemporary, fd, true) != 0 && errno != ENOLCK) {
       const int err = errno;
       unlinkat(directory, candidate.c_str(), 0);
       close(fd);

@@ -97,4 +97,37 @@ TEST_F(Temporaries, TheSameHoldsForTheConfigurationFile) {
   EXPECT_EQ(dir.Read("qel.ini"), "3");
 }
 
+TEST_F(Temporaries, AFileSystemWithoutLocksSavesAndLeavesNothing) {
+  // NFS without its lock service answers every lock with ENOLCK: the plain write takes none, so
+  // neither does the save. A hundred saves with every lock failing so, on a plain file and on
+  // one rewritten in place.
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "hard-linked" : "plain");
+    runtime::ForgetStaleTemporaryScans();
+    dir.Write("QELMar.DAT", "old");
+    if (linked) {
+      ASSERT_EQ(link("QELMar.DAT", "other"), 0);
+    }
+    int failed = 0;
+    for (int n = 1; n <= 100; ++n) {
+      runtime::InjectFault(FileStep::kLock, 1, ENOLCK);
+      runtime::InjectFault(FileStep::kLockTemporary, 1, ENOLCK);
+      if (Replace("QELMar.DAT", "save " + std::to_string(n)) != 0) ++failed;
+      runtime::ClearFaults();
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(dir.Read("QELMar.DAT"), "save 100");
+    EXPECT_EQ(dir.List(), linked ? "QELMar.DAT other" : "QELMar.DAT") << "temporaries left";
+    unlink("other");
+  }
+}
+
+TEST_F(Temporaries, OneWhoseLockFailsOtherwiseIsRemovedAtOnce) {
+  dir.Write("QELMar.DAT", "old");
+  runtime::InjectFault(FileStep::kLockTemporary, 1, ENOMEM);
+  EXPECT_EQ(Replace("QELMar.DAT", "new"), 8);
+  EXPECT_EQ(dir.Read("QELMar.DAT"), "old");
+  EXPECT_EQ(dir.List(), "QELMar.DAT");
+}
+
 }  // namespace

@@ -16,9 +16,16 @@ namespace dataentry {
 namespace {
 
 // A hang-up or a shutdown ends the program as Ctrl-C does, but the typing is kept, as a copy
-// beside the month file, when the sheet holds changes not saved.
+// beside the month file, when the sheet holds changes not saved. A second ending signal while
+// the copy is written (it may wait for another writer's lock) ends the program there, instead of
+// starting the copy again.
+bool keepingTyping = false;
+
 void KeepTypingOnHangUp() {
+  if (keepingTyping) runtime::Halt(255);
+  keepingTyping = true;
   if (SheetChanged) monthsheet::SaveSheetCopy();
+  keepingTyping = false;
 }
 
 }  // namespace
@@ -33,6 +40,7 @@ void EndDataEntry() {
 void Program() {
   runtime::InitArena(kArenaBudget);
   SheetChanged = false;
+  keepingTyping = false;
   console::OnHangUp(&KeepTypingOnHangUp);
   console::StartConsole();
   popup::InitWindowStack();

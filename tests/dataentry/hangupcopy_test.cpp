@@ -1,6 +1,8 @@
 // A hang-up or a shutdown keeps the sheet's changes not saved in QEL<Mon>.DAT.save: every way
 // the sheet changes counts, a save clears it, and the month file itself is never written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <ostream>
 #include <string>
@@ -28,6 +30,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 class HangUpCopy : public testsupport::DataentryTest, public ::testing::WithParamInterface<Case> {};
+class HangUpCopyEnd : public testsupport::DataentryTest {};
 
 TEST_P(HangUpCopy, IsWrittenOnlyForChangesNotSaved) {
   const Case& c = GetParam();
@@ -60,5 +63,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"TypedThenSaved", "x" + kF2 + "\r", false},
                       Case{"OnlyCursorKeys", Ext(keys::kUp) + Ext(keys::kHome), false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another writer holds the copy's lock, and a second hang-up arrives at every look while the
+// copy waits for it: the program ends there, leaving nothing half-made.
+int lockHolder = -1;
+
+TEST_F(HangUpCopyEnd, ASecondHangUpEndsTheWaitForALock) {
+  dir->Write("QELJan.DAT.save", "another writer's copy");
+  lockHolder = open("QELJan.DAT.save", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(lockHolder, 0);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(lockHolder, F_OFD_SETLK, &whole), 0);
+  h->Keys("\rx");
+  h->OnShow([this] {
+    if (h->KeysLeft() != 0) return;
+    console::RequestHangUp();
+    runtime::OnBreakCheck([] {
+      console::RequestHangUp();
+      console::CheckBreak();
+    });
+  });
+  const runtime::Outcome outcome = runtime::Run(dataentry::Program);
+  runtime::OnBreakCheck(nullptr);
+  close(lockHolder);
+  EXPECT_EQ(outcome.exitCode, 255);
+  EXPECT_EQ(dir->Read("QELJan.DAT.save"), "another writer's copy");
+  EXPECT_EQ(dir->List(), "QELJan.DAT.save") << "nothing half-made beside it";
+}
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 namespace {
 
 TEST(Arena, TakesExactSizesUntilNoBlockIsLargeEnough) {
@@ -17,16 +20,26 @@ TEST(Arena, TakesExactSizesUntilNoBlockIsLargeEnough) {
   EXPECT_EQ(runtime::Allocate(1), nullptr);
 }
 
-TEST(Arena, FreedNeighboursMergeWhicheverOrderTheyComeBack) {
-  const int orders[][3] = {{0, 1, 2}, {2, 1, 0}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}};
-  for (const auto& order : orders) {
-    runtime::InitArena(90);
-    void* blocks[3] = {runtime::Allocate(30), runtime::Allocate(30), runtime::Allocate(30)};
-    for (int i : order) runtime::Free(blocks[i], 30);
-    EXPECT_EQ(runtime::LargestFreeBlock(), 90u) << order[0] << order[1] << order[2];
-    EXPECT_EQ(runtime::FreeBytes(), 90u);
-  }
+// Three neighbouring blocks freed in one order of the six.
+class FreedNeighbours : public ::testing::TestWithParam<std::array<int, 3>> {};
+
+TEST_P(FreedNeighbours, MergeWhicheverOrderTheyComeBack) {
+  runtime::InitArena(90);
+  void* blocks[3] = {runtime::Allocate(30), runtime::Allocate(30), runtime::Allocate(30)};
+  for (int i : GetParam()) runtime::Free(blocks[i], 30);
+  EXPECT_EQ(runtime::LargestFreeBlock(), 90u);
+  EXPECT_EQ(runtime::FreeBytes(), 90u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, FreedNeighbours,
+                         ::testing::Values(std::array{0, 1, 2}, std::array{2, 1, 0},
+                                           std::array{0, 2, 1}, std::array{1, 0, 2},
+                                           std::array{1, 2, 0}, std::array{2, 0, 1}),
+                         [](const auto& info) {
+                           std::string name = "Blocks";
+                           for (int i : info.param) name += std::to_string(i + 1);
+                           return name;
+                         });
 
 TEST(Arena, AHoleIsReusedAndTheLargestBlockIsTheLargestHole) {
   runtime::InitArena(100);

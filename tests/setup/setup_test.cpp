@@ -19,6 +19,7 @@
 #include "setup/AdapterQuestion.h"
 #include "setup/GraphicsStart.h"
 #include "setup/Program.h"
+#include "tests/support/RowName.h"
 #include "tests/support/SetupRun.h"
 #include "tests/support/SmallDisk.h"
 
@@ -62,28 +63,32 @@ const KeyCase kKeyCases[] = {
     {"F10 ignored", [](Headless& h) { h.Extended(keys::kF10).Key(keys::kEsc); }, "0"},
     {"cursor keys ignored",
      [](Headless& h) { h.Extended(keys::kUp).Extended(keys::kDown).Keys("1"); }, "1"},
-    {"Alt+M, scan code 50, answers 2", [](Headless& h) { h.Extended(keys::kAltM); }, "2"},
-    {"Alt+], scan code 27, answers like Esc",
+    {"Alt+M (scan code 50) answers 2", [](Headless& h) { h.Extended(keys::kAltM); }, "2"},
+    {"Alt+] (scan code 27) answers like Esc",
      [](Headless& h) { h.Extended(keys::kAltRightBracket).Keys("4"); }, "0"},
-    {"Alt+Esc, scan code 1, is not Esc", [](Headless& h) { h.Extended(keys::kAltEsc).Keys("2"); },
+    {"Alt+Esc (scan code 1) is not Esc", [](Headless& h) { h.Extended(keys::kAltEsc).Keys("2"); },
      "2"},
     {"Ctrl-Z ignored", [](Headless& h) { h.Key(keys::kCtrlZ).Keys("4"); }, "4"},
     {"only the first answer counts", [](Headless& h) { h.Keys("21"); }, "2"},
 };
 
-TEST_F(Setup, KeysAndTheQelIniTheyLeave) {
-  for (const KeyCase& c : kKeyCases) {
-    runtime::Outcome outcome = RunWith(c.keys);
-    EXPECT_EQ(outcome.exitCode, 0) << c.what;
-    EXPECT_EQ(outcome.report, "") << c.what;
-    EXPECT_EQ(dir.Read("qel.ini"), c.ini) << c.what;
-    EXPECT_EQ(dir.List(), "qel.ini") << c.what << ": nothing else left in the directory";
-    EXPECT_FALSE(graphics::GraphicsActive()) << c.what;
-    EXPECT_TRUE(headless->GivenBack()) << c.what;
-    EXPECT_EQ(headless->Picture(), nullptr) << c.what;
-    EXPECT_EQ(testsupport::WrittenRows(), "") << c.what << ": nothing on the text screen";
-  }
+class SetupKeys : public Setup, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(SetupKeys, LeaveTheirQelIniAndNothingElse) {
+  const KeyCase& c = GetParam();
+  runtime::Outcome outcome = RunWith(c.keys);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.report, "");
+  EXPECT_EQ(dir.Read("qel.ini"), c.ini);
+  EXPECT_EQ(dir.List(), "qel.ini") << "nothing else left in the directory";
+  EXPECT_FALSE(graphics::GraphicsActive());
+  EXPECT_TRUE(headless->GivenBack());
+  EXPECT_EQ(headless->Picture(), nullptr);
+  EXPECT_EQ(testsupport::WrittenRows(), "") << "nothing on the text screen";
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, SetupKeys, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 // Ctrl-Z in the question is ignored like any other key: no sound, no change on the screen (the
 // picture shown while it waits stays the same, pixel for pixel), and the next answer counts.
@@ -263,38 +268,46 @@ std::vector<std::uint8_t> Spoiled(std::span<const std::uint8_t> image) {
   return bytes;
 }
 
-TEST_F(Setup, ARefusedImageIsReportedByName) {
-  struct Case {
-    setup::ImageEntry* entry;
-    const char* report;
-  };
-  const Case cases[] = {
-      {&setup::DriverImages[0], "AT&T : Invalid device driver file ()"},
-      {&setup::DriverImages[3], "HERC : Invalid device driver file ()"},
-      {&setup::DriverImages[4], "PC-3270 : Invalid device driver file ()"},
-      {&setup::FontImages[0], "Gothic : Invalid font file ()"},
-      {&setup::FontImages[2], "Small : Invalid font file ()"},
-      {&setup::FontImages[3], "Triplex : Invalid font file ()"},
-  };
-  for (const Case& c : cases) {
-    std::span<const std::uint8_t> good = c.entry->image;
-    std::vector<std::uint8_t> bad = Spoiled(good);
-    c.entry->image = bad;
-    runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("3"); });
-    c.entry->image = good;
-    EXPECT_EQ(outcome.exitCode, 1) << c.report;
-    EXPECT_EQ(outcome.report, "") << c.report;
-    // A new line first, then the report line, CR LF after it.
-    EXPECT_EQ(testsupport::WrittenRows(),
-              std::string("2: ") + c.report + std::string(80 - std::strlen(c.report), ' ') + "\n");
-    EXPECT_EQ(console::headless::CursorRow(), 3) << c.report;
-    EXPECT_EQ(console::headless::CursorColumn(), 1) << c.report;
-    EXPECT_FALSE(dir.Exists("qel.ini")) << c.report;
-    EXPECT_FALSE(graphics::GraphicsActive()) << c.report;
-    EXPECT_EQ(headless->KeysLeft(), 1u) << "no key was read";
-    EXPECT_TRUE(headless->GivenBack());
-  }
+struct RefusedCase {
+  const char* name;
+  setup::ImageEntry* entry;
+  const char* report;
+};
+
+class RefusedImage : public Setup, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedImage, IsReportedByName) {
+  const RefusedCase& c = GetParam();
+  std::span<const std::uint8_t> good = c.entry->image;
+  std::vector<std::uint8_t> bad = Spoiled(good);
+  c.entry->image = bad;
+  runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("3"); });
+  c.entry->image = good;
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.report, "");
+  // A new line first, then the report line, CR LF after it.
+  EXPECT_EQ(testsupport::WrittenRows(),
+            std::string("2: ") + c.report + std::string(80 - std::strlen(c.report), ' ') + "\n");
+  EXPECT_EQ(console::headless::CursorRow(), 3);
+  EXPECT_EQ(console::headless::CursorColumn(), 1);
+  EXPECT_FALSE(dir.Exists("qel.ini"));
+  EXPECT_FALSE(graphics::GraphicsActive());
+  EXPECT_EQ(headless->KeysLeft(), 1u) << "no key was read";
+  EXPECT_TRUE(headless->GivenBack());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, RefusedImage,
+    ::testing::Values(
+        RefusedCase{"AttDriver", &setup::DriverImages[0], "AT&T : Invalid device driver file ()"},
+        RefusedCase{"HerculesDriver", &setup::DriverImages[3],
+                    "HERC : Invalid device driver file ()"},
+        RefusedCase{"Pc3270Driver", &setup::DriverImages[4],
+                    "PC-3270 : Invalid device driver file ()"},
+        RefusedCase{"GothicFont", &setup::FontImages[0], "Gothic : Invalid font file ()"},
+        RefusedCase{"SmallFont", &setup::FontImages[2], "Small : Invalid font file ()"},
+        RefusedCase{"TriplexFont", &setup::FontImages[3], "Triplex : Invalid font file ()"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The first image refused decides: nothing after it is registered.
 TEST_F(Setup, NothingAfterARefusedDriverIsRegistered) {

@@ -97,9 +97,9 @@ TEST_P(SlowLink, SetupTakesThePictureFromLateAnswersAndNoneOfThemAsKeys) {
   WaitForFence(s, modesAsked);  // the graphics questions
   Answer(s, c, kModesAnswer);
   Answer(s, c, kGraphicsAnswer);
-  ASSERT_TRUE(s.WaitFor(
-      [&] { return s.Output().find("\x1b\\", s.Output().find("\x1bP")) != std::string::npos; }))
-      << "no sixel picture";
+  ASSERT_TRUE(s.WaitFor([&] {
+    return s.Output().find("\x1b\\", s.Output().find("\x1bP")) != std::string::npos;
+  })) << "no sixel picture";
   s.WaitQuiet(200);
   EXPECT_TRUE(s.Running());
   EXPECT_EQ(dir.List(), "") << "no qel.ini without a key";
@@ -108,15 +108,13 @@ TEST_P(SlowLink, SetupTakesThePictureFromLateAnswersAndNoneOfThemAsKeys) {
   EXPECT_EQ(dir.Read("qel.ini"), "3");
 }
 
-INSTANTIATE_TEST_SUITE_P(Delays, SlowLink,
-                         ::testing::Values(Link{"At0msWhole", 0, false}, Link{"At0msSplit", 0, true},
-                                           Link{"At50msWhole", 50, false},
-                                           Link{"At50msSplit", 50, true},
-                                           Link{"At300msWhole", 300, false},
-                                           Link{"At300msSplit", 300, true},
-                                           Link{"At800msWhole", 800, false},
-                                           Link{"At800msSplit", 800, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Delays, SlowLink,
+    ::testing::Values(Link{"At0msWhole", 0, false}, Link{"At0msSplit", 0, true},
+                      Link{"At50msWhole", 50, false}, Link{"At50msSplit", 50, true},
+                      Link{"At300msWhole", 300, false}, Link{"At300msSplit", 300, true},
+                      Link{"At800msWhole", 800, false}, Link{"At800msSplit", 800, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Answers that come only after setup gave up on them (it shows the question as text), split
 // across reads: still no key, nothing written.

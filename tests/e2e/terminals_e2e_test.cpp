@@ -230,6 +230,43 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortTerminals,
                                            ShortTerminal{"FewestRows22", 22, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A terminal whose "erase display" leaves its own background (a light theme's white): xterm.js
+// with scrollOnEraseInDisplay, as the code editors run it, pushes the screen into its history
+// and leaves the blank rows as they were. setup paints its black into every cell itself.
+TEST(ScrollOnErase, SetupPaintsEveryCellOfTheWindowBlack) {
+  testsupport::TempDir dir;
+  auto options = Sized(dir, 120, 30);
+  options.answerQueries = false;  // a terminal with sixel and cells of 10 x 20 pixels
+  PtySession s(kSetup, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b[c") != std::string::npos; }, 3000));
+  s.Send("\x1b[6;20;10t\x1b[?62;4;22c");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1bP") != std::string::npos; }));
+  s.WaitQuiet(100);
+  std::string bytes = s.Output();
+  const std::string erase = "\x1b[2J";
+  const std::string themed =
+      "\x1b"
+      "7\x1b[0;48;2;255;255;255m\x1b[2J\x1b"
+      "8";
+  for (std::size_t at = bytes.find(erase); at != std::string::npos;
+       at = bytes.find(erase, at + themed.size())) {
+    bytes.replace(at, erase.size(), themed);
+  }
+  // The sixel image itself is not shown by the emulator: every cell is what was painted.
+  testsupport::VtScreen vt(120, 30);
+  vt.Feed(bytes);
+  int themedCells = 0;
+  for (int row = 1; row <= 30; ++row) {
+    for (int column = 1; column <= 120; ++column) {
+      const auto cell = vt.Cell(column, row);
+      if (cell.bgDefault || cell.bg != 0x000000) ++themedCells;
+    }
+  }
+  EXPECT_EQ(themedCells, 0);
+  s.Send("1");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
 TEST(Terminal80x24, SetupAsksItsQuestionAndTakesTheAnswer) {
   testsupport::TempDir dir;
   PtySession s(kSetup, Sized(dir, 80, 24));

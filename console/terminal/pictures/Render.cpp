@@ -1,5 +1,7 @@
 #include "console/terminal/pictures/Render.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "console/terminal/Colours.h"
@@ -13,11 +15,17 @@ namespace console::terminal::pictures {
 namespace {
 
 // The window outside the picture shows the picture's background, as the whole screen would.
+// Every cell is painted with a blank in it: a terminal that keeps its own background on "erase
+// display" (xterm.js pushes the screen into its history there, as the code editors have it)
+// shows the background all the same.
 std::string ClearInBackground(const Picture& picture, const DisplayInfo& display) {
   std::string out = "\x1b[0m";
   if (display.colours != ColourMode::kMonochrome)
     out += "\x1b[" + ColourParameter(picture.colours[0], true, display.colours) + "m";
-  return out + "\x1b[2J\x1b[H";
+  out += "\x1b[2J";
+  const std::string blanks(static_cast<std::size_t>(std::max(display.columns, 0)), ' ');
+  for (int row = 1; row <= display.rows; ++row) out += "\x1b[" + std::to_string(row) + "H" + blanks;
+  return out + "\x1b[H";
 }
 
 }  // namespace

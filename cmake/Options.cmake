@@ -1,3 +1,11 @@
+# A plain `cmake -S . -B build` makes an optimised build; -DCMAKE_BUILD_TYPE=Debug (or any
+# other) still chooses.
+get_property(QEL_MULTI_CONFIG GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+if(NOT QEL_MULTI_CONFIG AND NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "The build type: Release, Debug, RelWithDebInfo"
+      FORCE)
+endif()
+
 # Warnings on every target of ours, with g++ and clang alike. They are errors where we know the
 # compiler (scripts/build.sh turns QEL_WERROR on for development and CI builds); a plain cmake
 # build with a newer compiler still builds when that compiler warns of something new.

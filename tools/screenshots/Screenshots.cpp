@@ -27,7 +27,7 @@
 #include "runtime/ProgramEnd.h"
 #include "runtime/SystemDate.h"
 #include "setup/Program.h"
-#include "tests/support/Png.h"
+#include "tools/screenshots/PngWriter.h"
 
 namespace {
 
@@ -147,11 +147,8 @@ std::vector<std::uint8_t> DrawScreen(const Font& font) {
 
 void Write(const std::string& path, int width, int height,
            const std::vector<std::uint8_t>& pixels) {
-  graphics::IndexedImage image;
-  image.width = width;
-  image.height = height;
-  image.pixels = pixels;
-  if (!testsupport::WritePng(path, image)) throw std::runtime_error("cannot write " + path);
+  if (!screenshots::WritePalettePng(path, width, height, pixels))
+    throw std::runtime_error("cannot write " + path);
   std::printf("%s\n", path.c_str());
 }
 

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Makes the Debian package qel_<version>_amd64.deb in build-package/ (or QEL_PACKAGE_DIR): an
-# optimised build without the tests, with Debian's hardening flags, packed by CPack.
+# SPDX-License-Identifier: Expat
+# Makes the Debian package qel_<version>_<architecture>.deb in build-package/ (or
+# QEL_PACKAGE_DIR): the optimised build of scripts/build.sh, with Debian's hardening flags,
+# packed by CPack. The package is reproducible: its time stamps are those of the last commit
+# (SOURCE_DATE_EPOCH), so two runs on the same commit give the same bytes.
 #
 #   bash scripts/package.sh           the package
 #   bash scripts/package.sh --check   the package, then checks it without installing it: its
 #                                     control fields and files, lintian, the manual pages, the
 #                                     libraries the programs need, and the unpacked
 #                                     qel-dataentry run end to end in a pseudo-terminal
+#
+# The package's build leaves the tests out unless QEL_TESTS=ON; CI packs the test suite's own
+# build (QEL_PACKAGE_DIR=build QEL_TESTS=ON QEL_WERROR=ON), so nothing is built twice.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QEL_PACKAGE_DIR:-$root/build-package}"
@@ -19,17 +25,19 @@ lists=(run package)
 $check && lists+=(test package-check)
 bash "$root/scripts/deps.sh" "${lists[@]}"
 
-# Debian's flags for packaged programs (fortified functions, stack protector, full RELRO, bind
-# now), on top of the Release build's -O3.
-cppflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
-cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
-ldflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build"
+QEL_BUILD_DIR="$build" QEL_TESTS="${QEL_TESTS:-OFF}" QEL_WERROR="${QEL_WERROR:-OFF}" \
+  bash "$root/scripts/build.sh" >/dev/null
+if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
+  # The last commit's time; out of git (a source tarball), the newest file's.
+  SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct 2>/dev/null ||
+    find "$root" -path "$root/build*" -prune -o -type f -printf '%T@\n' | sort -n | tail -1 |
+    cut -d. -f1)"
+  export SOURCE_DATE_EPOCH
+fi
+architecture="$(dpkg --print-architecture)"
 rm -f "$build"/qel_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-deb="$(ls "$build"/qel_*_amd64.deb)"
+deb="$(ls "$build"/qel_*_"$architecture".deb)"
 echo "$deb"
 $check || exit 0
 
@@ -48,21 +56,34 @@ grep -q "^ Depends: .*libtinfo6" <<<"$info" || fail "Depends does not name libti
 contents="$(dpkg-deb --contents "$deb" | awk '{print $6}')"
 echo "$contents"
 for file in usr/bin/qel-dataentry usr/bin/qel-setup usr/share/man/man1/qel-dataentry.1.gz \
-  usr/share/man/man1/qel-setup.1.gz usr/share/doc/qel/copyright usr/share/doc/qel/README.md \
+  usr/share/man/man1/qel-setup.1.gz usr/share/doc/qel/copyright usr/share/doc/qel/README.md.gz \
   usr/share/doc/qel/changelog.gz; do
   grep -qx "\./$file" <<<"$contents" || fail "$file is not in the package"
 done
-if grep -v '^\./usr/\(bin\|share/man/man1\|share/doc/qel\)\(/\|$\)' <<<"$contents" |
-  grep -v '^\./\(usr/\|usr/share/\|usr/share/doc/\|usr/share/man/\)\?$'; then
+if grep -v '^\./usr/\(bin\|share/man/man1\|share/doc/qel\|share/lintian/overrides\)\(/\|$\)' <<<"$contents" |
+  grep -v '^\./\(usr/\|usr/share/\|usr/share/doc/\|usr/share/man/\|usr/share/lintian/\)\?$'; then
   fail "the files above do not belong in the package"
 fi
 
+echo "== packed again from the same build: the same bytes"
+first="$(sha256sum <"$deb")"
+(cd "$build" && cpack -G DEB >/dev/null)
+[[ "$(sha256sum <"$deb")" == "$first" ]] || fail "packing again gave other bytes"
+echo "same bytes: ${first%% *}"
+
 echo "== lintian"
-lintian --fail-on error --info "$deb"
+# Every tag, down to the pedantic ones, fails the check; the package's own overrides say what
+# is let pass and why.
+status=0
+tags="$(lintian -EvIL +pedantic --fail-on error,warning,info,pedantic "$deb" 2>&1)" || status=$?
+grep -v 'running with root privileges is not recommended' <<<"$tags" || true
+[[ $status -eq 0 ]] || fail "lintian found the tags above"
 
 echo "== manual pages"
-for page in "$root"/docs/man/*.1; do
-  mandoc -Tlint -Wwarning "$page"
+for page in "$build"/man/*.1; do
+  # Every message of mandoc's checker, its style notes included, fails the check.
+  notes="$(mandoc -Tlint -Wstyle "$page" 2>&1)" || true
+  [[ -z "$notes" ]] || fail "$(basename "$page"): $notes"
   # As man shows it on an 80-column terminal: tables must fit.
   warnings="$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
   [[ -z "$warnings" ]] || fail "$(basename "$page"): $warnings"
@@ -89,5 +110,7 @@ done
 
 echo "== the unpacked qel-dataentry in a pseudo-terminal"
 tests="${QEL_BUILD_DIR:-$root/build}"
-QEL_BUILD_DIR="$tests" bash "$root/scripts/build.sh" >/dev/null
+if [[ "$tests" != "$build" || "${QEL_TESTS:-OFF}" != ON ]]; then
+  QEL_BUILD_DIR="$tests" bash "$root/scripts/build.sh" >/dev/null
+fi
 QEL_UNPACKED_DATAENTRY="$unpacked/usr/bin/qel-dataentry" "$tests/tests/e2e/e2e_unpacked_tests"

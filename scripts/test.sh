@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Expat
 # Builds everything with the tests, optimised (the Release build of scripts/build.sh), and runs
 # the whole suite.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QEL_BUILD_DIR:-$root/build}"
+source "$root/scripts/handback.sh"
+handback "$build"
 QEL_BUILD_DIR="$build" bash "$root/scripts/build.sh" "$@"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

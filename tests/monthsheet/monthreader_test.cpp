@@ -114,20 +114,21 @@ TEST_F(MonthReader, AFileThatCannotBeOpenedLeavesTheSheetAsItWasSilently) {
   const std::string before = testsupport::SheetText();
   struct Case {
     const char* what;
-    void (*make)();
+    int (*make)();  // 0 once the case is made
   } cases[] = {
-      {"no file", [] {}},
-      {"a directory of that name", [] { mkdir("QELMar.DAT", 0755); }},
-      {"a link to nowhere", [] { symlink("nowhere/QELMar.DAT", "QELMar.DAT"); }},
-      {"another month's file only", [] { close(open("QELApr.DAT", O_WRONLY | O_CREAT, 0644)); }},
+      {"no file", [] { return 0; }},
+      {"a directory of that name", [] { return mkdir("QELMar.DAT", 0755); }},
+      {"a link to nowhere", [] { return symlink("nowhere/QELMar.DAT", "QELMar.DAT"); }},
+      {"another month's file only",
+       [] { return close(open("QELApr.DAT", O_WRONLY | O_CREAT, 0644)); }},
       // Neither may hang the reader: a pipe with no writer, a device that never ends.
-      {"a named pipe of that name", [] { mkfifo("QELMar.DAT", 0644); }},
-      {"a link to an endless device", [] { symlink("/dev/zero", "QELMar.DAT"); }},
+      {"a named pipe of that name", [] { return mkfifo("QELMar.DAT", 0644); }},
+      {"a link to an endless device", [] { return symlink("/dev/zero", "QELMar.DAT"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::TempDir inner;
-    c.make();
+    ASSERT_EQ(c.make(), 0);
     const runtime::Outcome outcome = testsupport::LoadToEnd();
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.report, "");

@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"AnotherUsersLinkInAStickyDirectory",
                   [] {
                     chmod(".", 01777);
-                    symlink("/etc/passwd", "QELMar.DAT.save");
-                    lchown("QELMar.DAT.save", kOtherUser, kOtherUser);
+                    EXPECT_EQ(symlink("/etc/passwd", "QELMar.DAT.save"), 0);
+                    EXPECT_EQ(lchown("QELMar.DAT.save", kOtherUser, kOtherUser), 0);
                   },
                   "QELMar.DAT.save.1", true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix: the two programs under their installed names,
-# their manual pages (gzipped, as Debian keeps them), and the README with the acknowledgements
+# their manual pages (gzipped, as Debian keeps them), and the README (gzipped) with the acknowledgements
 # the Hershey fonts' terms ask to travel with the font data. Nothing the tests use.
 #
 # In the build tree the programs keep their names; installed in a shared bin/ they are
@@ -24,18 +24,18 @@ install(CODE "
     endforeach()
   endif()")
 
-find_program(GZIP_PROGRAM gzip REQUIRED)
 set(QEL_MAN_PAGES qel-dataentry.1 qel-setup.1)
 set(QEL_MAN_GZ)
 foreach(page ${QEL_MAN_PAGES})
-  set(source ${PROJECT_SOURCE_DIR}/docs/man/${page})
-  set(gz ${PROJECT_BINARY_DIR}/man/${page}.gz)
+  # The page with the project's version and date filled in; scripts/package.sh lints it there.
+  set(filled ${PROJECT_BINARY_DIR}/man/${page})
+  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.in ${filled} @ONLY)
+  set(gz ${filled}.gz)
   # -n: no name and time stamp in the header, so the same page always gives the same bytes.
   add_custom_command(
     OUTPUT ${gz}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-    COMMAND ${GZIP_PROGRAM} -9n -c ${source} > ${gz}
-    DEPENDS ${source}
+    COMMAND ${GZIP_PROGRAM} -9n -c ${filled} > ${gz}
+    DEPENDS ${filled}
     COMMENT "Compressing the manual page ${page}")
   list(APPEND QEL_MAN_GZ ${gz})
 endforeach()
@@ -43,11 +43,21 @@ add_custom_target(manpages ALL DEPENDS ${QEL_MAN_GZ})
 install(FILES ${QEL_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # share/doc/qel, the package's name in lower case, where Debian looks for its copyright file.
+# The README is gzipped there, as Debian does with documentation of its size.
 set(QEL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/qel)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
-        DESTINATION ${QEL_DOC_DIR})
+set(QEL_README_GZ ${PROJECT_BINARY_DIR}/README.md.gz)
+add_custom_command(
+  OUTPUT ${QEL_README_GZ}
+  COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_SOURCE_DIR}/README.md > ${QEL_README_GZ}
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md
+  COMMENT "Compressing the README")
+add_custom_target(readme ALL DEPENDS ${QEL_README_GZ})
+install(FILES ${QEL_README_GZ} ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${QEL_DOC_DIR})
 # The README's pictures, so that its links work where it is installed.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/month-grid.png ${PROJECT_SOURCE_DIR}/docs/editor.png
               ${PROJECT_SOURCE_DIR}/docs/file-menu.png ${PROJECT_SOURCE_DIR}/docs/editor-help.png
               ${PROJECT_SOURCE_DIR}/docs/setup-question.png
         DESTINATION ${QEL_DOC_DIR}/docs)
+# What lintian is told to let pass, and why (see the file).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME qel)

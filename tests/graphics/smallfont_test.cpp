@@ -84,19 +84,28 @@ TEST_F(SmallFont, DescendersHangThreePixelsBelowTheBaseLine) {
             ".###.\n");
 }
 
+struct WidthCase {
+  const char* name;
+  const char* text;
+  int width;
+};
+
+class SmallFontWidth : public SmallFont, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(SmallFontWidth, AtSize5) {
+  EXPECT_EQ(graphics::CurrentTextWidth(GetParam().text), GetParam().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SmallFontWidth,
+                         ::testing::Values(WidthCase{"CapitalA", "A", 6},
+                                           WidthCase{"Setup", "SETUP", 30},
+                                           WidthCase{"SmallI", "i", 4}, WidthCase{"Blank", " ", 4},
+                                           WidthCase{"Period", ".", 2},
+                                           WidthCase{"HerculesLine", "1. Hercules Screen", 98},
+                                           WidthCase{"SelectLine", "Select by number...", 95}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SmallFont, MetricsAtSize5) {
-  struct Case {
-    const char* text;
-    int width;
-  };
-  const Case cases[] = {{"A", 6},
-                        {"SETUP", 30},
-                        {"i", 4},
-                        {" ", 4},
-                        {".", 2},
-                        {"1. Hercules Screen", 98},
-                        {"Select by number...", 95}};
-  for (const Case& c : cases) EXPECT_EQ(graphics::CurrentTextWidth(c.text), c.width) << c.text;
   auto font = graphics::ReadFontImage(graphics::images::kSmallFont);
   ASSERT_TRUE(font.has_value());
   graphics::TextStyle style{&*font, font->divisor, 5, 0};

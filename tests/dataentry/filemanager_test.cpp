@@ -137,23 +137,36 @@ TEST_F(FileManager, Screen) {
 }
 
 // Space and Alt+D (0, 32) close the pop-up and do nothing else, whichever option is lit.
-TEST_F(FileManager, SpaceAndAltDCloseWithoutAction) {
-  for (const std::string& close : {std::string(" "), Ext(keys::kAltD)}) {
-    for (const std::string& moves : {std::string(), kDown, kDown + kDown}) {
-      Edit("ab");
-      const std::string before = Dump();
-      More(kF2 + moves + close);
-      EXPECT_EQ(Dump(), before);
-      EXPECT_FALSE(dataentry::QuitRequested);
-      EXPECT_EQ(monthsheet::Entries[1].View(), FullEntry("AB"));
-      EXPECT_EQ(dir->List(), "");
-      EXPECT_EQ(popup::WindowCount, 1);
-      EXPECT_EQ(dataentry::CursorX, 6);
-      EXPECT_EQ(CursorColumn(), 7);
-      EXPECT_EQ(CursorRow(), 13);
-    }
-  }
+struct CloseCase {
+  const char* name;
+  std::string moves;
+  std::string close;
+};
+
+class FileManagerClose : public FileManager, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(FileManagerClose, DoesNothingElse) {
+  Edit("ab");
+  const std::string before = Dump();
+  More(kF2 + GetParam().moves + GetParam().close);
+  EXPECT_EQ(Dump(), before);
+  EXPECT_FALSE(dataentry::QuitRequested);
+  EXPECT_EQ(monthsheet::Entries[1].View(), FullEntry("AB"));
+  EXPECT_EQ(dir->List(), "");
+  EXPECT_EQ(popup::WindowCount, 1);
+  EXPECT_EQ(dataentry::CursorX, 6);
+  EXPECT_EQ(CursorColumn(), 7);
+  EXPECT_EQ(CursorRow(), 13);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FileManagerClose,
+    ::testing::Values(CloseCase{"SpaceOnSave", "", " "}, CloseCase{"SpaceOnRedo", kDown, " "},
+                      CloseCase{"SpaceOnQuit", kDown + kDown, " "},
+                      CloseCase{"AltDOnSave", "", Ext(keys::kAltD)},
+                      CloseCase{"AltDOnRedo", kDown, Ext(keys::kAltD)},
+                      CloseCase{"AltDOnQuit", kDown + kDown, Ext(keys::kAltD)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileManager, EveryOpeningStartsOnSave) {
   Edit(kF2 + kDown + kDown + " ");

@@ -40,31 +40,41 @@ TEST_F(EditorHelpPage, Screen) {
 
 // Only a byte of 32 closes it (Space, or Alt+D's second byte); then the sheet, the attribute and
 // the cursor are as before, and the editor's own key byte was not used for the page's keys.
-TEST_F(EditorHelpPage, ClosesOnlyOn32AndGivesEverythingBack) {
-  for (const std::string& close : {std::string(" "), Ext(keys::kAltD)}) {
-    StartSheet();
-    dataentry::StartEditSheet();
-    Edit("note" + Ext(keys::kDown));
-    const std::string before = Dump();
-    h->Keys(Ext(keys::kF1))
-        .Keys(
-            "\r\x1b"
-            "ab")
-        .Keys(Ext(keys::kUp))
-        .Keys(Ext(keys::kF1))
-        .Keys(Ext(keys::kF2))
-        .Keys(close);
-    dataentry::EditPass();
-    EXPECT_EQ(h->KeysLeft(), 0u);
-    EXPECT_EQ(Dump(), before);
-    EXPECT_EQ(dataentry::PendingKey, 1);
-    EXPECT_EQ(dataentry::EditorHelpKey, 32);
-    EXPECT_EQ(dataentry::CursorX, 8);
-    EXPECT_EQ(dataentry::CursorY, 12);
-    EXPECT_EQ(console::TextAttr, 0x1F);
-    EXPECT_EQ(popup::WindowCount, 1);
-  }
+struct CloseKey {
+  const char* name;
+  std::string bytes;
+};
+
+class EditorHelpClose : public EditorHelpPage, public ::testing::WithParamInterface<CloseKey> {};
+
+TEST_P(EditorHelpClose, ClosesOnlyOn32AndGivesEverythingBack) {
+  StartSheet();
+  dataentry::StartEditSheet();
+  Edit("note" + Ext(keys::kDown));
+  const std::string before = Dump();
+  h->Keys(Ext(keys::kF1))
+      .Keys(
+          "\r\x1b"
+          "ab")
+      .Keys(Ext(keys::kUp))
+      .Keys(Ext(keys::kF1))
+      .Keys(Ext(keys::kF2))
+      .Keys(GetParam().bytes);
+  dataentry::EditPass();
+  EXPECT_EQ(h->KeysLeft(), 0u);
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(dataentry::PendingKey, 1);
+  EXPECT_EQ(dataentry::EditorHelpKey, 32);
+  EXPECT_EQ(dataentry::CursorX, 8);
+  EXPECT_EQ(dataentry::CursorY, 12);
+  EXPECT_EQ(console::TextAttr, 0x1F);
+  EXPECT_EQ(popup::WindowCount, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditorHelpClose,
+                         ::testing::Values(CloseKey{"Space", " "},
+                                           CloseKey{"AltD", Ext(keys::kAltD)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // F1 right after closing opens the same page again.
 TEST_F(EditorHelpPage, OpensAgain) {

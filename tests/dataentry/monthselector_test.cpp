@@ -150,22 +150,32 @@ TEST_F(MonthSelector, EscEndsTheProgramWithNoFileTouched) {
 
 // Opening and closing the help page, by F1 or by ';', leaves the screen exactly as the same
 // moves without it do.
-TEST_F(MonthSelector, HelpGivesBackTheGridCellForCell) {
+struct HelpKey {
+  const char* name;
+  std::string bytes;
+};
+
+class SelectorHelpKey : public MonthSelector, public ::testing::WithParamInterface<HelpKey> {};
+
+TEST_P(SelectorHelpKey, GivesBackTheGridCellForCell) {
   StartMainScreen();
   h->Keys("MP\r");
   dataentry::SelectMonth();
   const std::string without = Dump();
 
-  for (const std::string& help : {Ext(keys::kF1), std::string(";")}) {
-    SCOPED_TRACE(help.size() == 2 ? "F1" : ";");
-    StartMainScreen();
-    h->Keys("M").Keys(help).Keys(" P").Keys(help).Keys(" \r");
-    dataentry::SelectMonth();
-    EXPECT_EQ(Dump(), without);
-    EXPECT_EQ(dataentry::GridColumn, 2);
-    EXPECT_EQ(dataentry::GridRow, 2);
-  }
+  const std::string& help = GetParam().bytes;
+  StartMainScreen();
+  h->Keys("M").Keys(help).Keys(" P").Keys(help).Keys(" \r");
+  dataentry::SelectMonth();
+  EXPECT_EQ(Dump(), without);
+  EXPECT_EQ(dataentry::GridColumn, 2);
+  EXPECT_EQ(dataentry::GridRow, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, SelectorHelpKey,
+                         ::testing::Values(HelpKey{"F1", Ext(keys::kF1)},
+                                           HelpKey{"Semicolon", ";"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The page is on screen while it waits; here it waits for the key the script no longer has.
 TEST_F(MonthSelector, HelpPageScreen) {

@@ -27,7 +27,21 @@ namespace keys = console::keys;
 // What a key the editor has acted on becomes: no typeable character.
 constexpr std::uint8_t kActedOn = 1;
 
-// The keys the editor acts on, and what each does; the pass keeps the cursor on the sheet.
+// The moves of more than one step; the pass keeps the cursor on the sheet.
+void StartOfNextLine() {
+  ++CursorY;
+  CursorX = kFirstColumn;
+}
+void TopLeft() {
+  CursorY = kTopRow;
+  CursorX = kFirstColumn;
+}
+void BottomRight() {
+  CursorY = kBottomRow;
+  CursorX = kLastColumn;
+}
+
+// The keys the editor acts on, and what each does.
 struct EditKey {
   std::uint8_t key;
   void (*action)();
@@ -35,11 +49,7 @@ struct EditKey {
 
 constexpr EditKey kPlainKeys[] = {
     {keys::kBackspace, [] { BackspaceRequested = true; }},
-    {keys::kEnter,
-     [] {
-       ++CursorY;
-       CursorX = kFirstColumn;
-     }},
+    {keys::kEnter, StartOfNextLine},
     {keys::kEsc, RunFileManager},
 };
 
@@ -51,20 +61,12 @@ constexpr EditKey kExtendedKeys[] = {
     {keys::kF10, [] { ClearLineRequested = true; }},
     {keys::kHome, [] { CursorX = kFirstColumn; }},
     {keys::kUp, [] { --CursorY; }},
-    {keys::kPgUp,
-     [] {
-       CursorY = kTopRow;
-       CursorX = kFirstColumn;
-     }},
+    {keys::kPgUp, TopLeft},
     {keys::kLeft, [] { --CursorX; }},
     {keys::kRight, [] { ++CursorX; }},
     {keys::kEnd, [] { CursorX = kLastColumn; }},
     {keys::kDown, [] { ++CursorY; }},
-    {keys::kPgDn,
-     [] {
-       CursorY = kBottomRow;
-       CursorX = kLastColumn;
-     }},
+    {keys::kPgDn, BottomRight},
 };
 
 // Acts on PendingKey when the table holds it: the key becomes kActedOn, then its action runs.

@@ -10,6 +10,7 @@
 
 #include "console/terminal/Colours.h"
 #include "tests/support/PictureDecode.h"
+#include "tests/support/RowName.h"
 #include "tests/support/VtScreen.h"
 
 namespace {
@@ -58,21 +59,31 @@ TEST(CellPicture, TheCropHoldsEveryDrawnPixel) {
   EXPECT_EQ(crop.height, 24);
 }
 
-TEST(CellPicture, TheReductionIsTheSmallestWholeNumberThatFits) {
-  struct Case {
-    int w, h, columns, rows, px, py, n;
-  };
-  const Case cases[] = {
-      {80, 50, 80, 25, 1, 2, 1},   {81, 50, 80, 25, 1, 2, 2},  {160, 100, 80, 25, 1, 2, 2},
-      {161, 100, 80, 25, 1, 2, 3}, {160, 75, 80, 25, 2, 3, 1}, {640, 480, 80, 25, 1, 2, 10},
-      {640, 480, 80, 25, 2, 3, 7}, {1, 1, 1, 1, 1, 2, 1},      {5, 5, 0, 25, 1, 2, 0},
-  };
-  for (const Case& c : cases) {
-    pictures::Crop crop{0, 0, c.w, c.h};
-    EXPECT_EQ(pictures::Reduction(crop, Display(c.columns, c.rows), c.px, c.py), c.n)
-        << c.w << "x" << c.h << " on " << c.columns << "x" << c.rows;
-  }
+struct ReductionCase {
+  const char* name;
+  int w, h, columns, rows, px, py, n;
+};
+
+class CellReduction : public ::testing::TestWithParam<ReductionCase> {};
+
+TEST_P(CellReduction, IsTheSmallestWholeNumberThatFits) {
+  const ReductionCase& c = GetParam();
+  pictures::Crop crop{0, 0, c.w, c.h};
+  EXPECT_EQ(pictures::Reduction(crop, Display(c.columns, c.rows), c.px, c.py), c.n);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CellReduction,
+    ::testing::Values(ReductionCase{"HalfBlocksExactly", 80, 50, 80, 25, 1, 2, 1},
+                      ReductionCase{"HalfBlocksOneColumnOver", 81, 50, 80, 25, 1, 2, 2},
+                      ReductionCase{"HalfBlocksTwiceExactly", 160, 100, 80, 25, 1, 2, 2},
+                      ReductionCase{"HalfBlocksTwiceAndOneOver", 161, 100, 80, 25, 1, 2, 3},
+                      ReductionCase{"SextantsExactly", 160, 75, 80, 25, 2, 3, 1},
+                      ReductionCase{"VgaInHalfBlocks", 640, 480, 80, 25, 1, 2, 10},
+                      ReductionCase{"VgaInSextants", 640, 480, 80, 25, 2, 3, 7},
+                      ReductionCase{"OnePixelInOneCell", 1, 1, 1, 1, 1, 2, 1},
+                      ReductionCase{"NoColumnsAtAll", 5, 5, 0, 25, 1, 2, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The colours of the sub-cells a cell shows, left to right, top to bottom, whichever of the
 // equal ways (a block in the foreground or its complement in the background) draws them.
@@ -167,27 +178,36 @@ Canvas QuestionCanvas() {
   return c;
 }
 
-TEST(CellPicture, TheKindFollowsWhatIsLegible) {
-  struct Case {
-    const char* what;
-    pictures::DisplayInfo display;
-    pictures::CellKind kind;
-  };
-  pictures::DisplayInfo ascii = Display(200, 80);
-  ascii.utf8 = false;
-  const Case cases[] = {
-      {"80 x 25: blocks too small to read", Display(80, 25), pictures::CellKind::kText},
-      {"80 x 25 with sextants", Display(80, 25, true), pictures::CellKind::kText},
-      {"80 x 50 with sextants: whole size", Display(80, 50, true), pictures::CellKind::kSextants},
-      {"80 x 50 half blocks: halved", Display(80, 50), pictures::CellKind::kText},
-      {"120 x 70 half blocks: whole size", Display(120, 70), pictures::CellKind::kHalfBlocks},
-      {"no UTF-8", ascii, pictures::CellKind::kText},
-  };
-  Canvas canvas = QuestionCanvas();
-  for (const Case& c : cases)
-    EXPECT_EQ(pictures::ChooseCellKind(canvas.Image(), QuestionTexts(), c.display), c.kind)
-        << c.what;
+struct KindCase {
+  const char* what;
+  pictures::DisplayInfo display;
+  pictures::CellKind kind;
+};
+
+pictures::DisplayInfo Ascii(pictures::DisplayInfo display) {
+  display.utf8 = false;
+  return display;
 }
+
+class CellKindChoice : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(CellKindChoice, FollowsWhatIsLegible) {
+  EXPECT_EQ(pictures::ChooseCellKind(QuestionCanvas().Image(), QuestionTexts(), GetParam().display),
+            GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, CellKindChoice,
+    ::testing::Values(
+        KindCase{"80 x 25: blocks too small to read", Display(80, 25), pictures::CellKind::kText},
+        KindCase{"80 x 25 with sextants", Display(80, 25, true), pictures::CellKind::kText},
+        KindCase{"80 x 50 with sextants: whole size", Display(80, 50, true),
+                 pictures::CellKind::kSextants},
+        KindCase{"80 x 50 half blocks: halved", Display(80, 50), pictures::CellKind::kText},
+        KindCase{"120 x 70 half blocks: whole size", Display(120, 70),
+                 pictures::CellKind::kHalfBlocks},
+        KindCase{"no UTF-8", Ascii(Display(200, 80)), pictures::CellKind::kText}),
+    [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 TEST(CellPicture, IllegibleBlocksGiveTheTextsAtTheirPlaces) {
   Canvas canvas = QuestionCanvas();

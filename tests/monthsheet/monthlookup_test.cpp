@@ -35,38 +35,45 @@ TEST_F(MonthLookup, AFileInCapitalsIsReadAndSavedUnderItsOwnName) {
   EXPECT_EQ(dir.Read("QELMAR.DAT").substr(0, 18), "FROM A PC\r\nADDED\r\n");
 }
 
-TEST_F(MonthLookup, SeveralCandidatesGiveTheExactThenTheCapitalsThenTheSmallest) {
-  struct Case {
-    std::vector<const char*> names;
-    const char* chosen;
-  } cases[] = {
-      {{"QELMar.DAT", "QELMAR.DAT", "qelmar.dat"}, "QELMar.DAT"},
-      {{"qelmar.dat", "QELMAR.DAT", "QelMar.Dat"}, "QELMAR.DAT"},
-      {{"qelmar.dat", "QelMar.Dat", "qELmAR.dAT"}, "QelMar.Dat"},
-  };
-  for (const Case& c : cases) {
-    testsupport::TempDir inner;
-    for (const char* name : c.names) inner.Write(name, std::string(name) + "\r\n");
-    InitSheet();
-    ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
-    EXPECT_EQ(Entries[1].View(), c.chosen);
-    Entries[1] = "SAVED";
-    ASSERT_EQ(testsupport::SaveToEnd().exitCode, 0);
-    for (const char* name : c.names) {
-      const std::string bytes = inner.Read(name);
-      if (std::string(name) == c.chosen) {
-        EXPECT_EQ(bytes.substr(0, 7), "SAVED\r\n") << name;
-      } else {
-        EXPECT_EQ(bytes, std::string(name) + "\r\n") << name;
-      }
+struct CandidatesCase {
+  const char* name;
+  std::vector<const char*> names;
+  const char* chosen;
+};
+
+class SeveralCandidates : public MonthLookup,
+                          public ::testing::WithParamInterface<CandidatesCase> {};
+
+TEST_P(SeveralCandidates, GiveTheExactThenTheCapitalsThenTheSmallest) {
+  const CandidatesCase& c = GetParam();
+  for (const char* name : c.names) dir.Write(name, std::string(name) + "\r\n");
+  ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
+  EXPECT_EQ(Entries[1].View(), c.chosen);
+  Entries[1] = "SAVED";
+  ASSERT_EQ(testsupport::SaveToEnd().exitCode, 0);
+  for (const char* name : c.names) {
+    const std::string bytes = dir.Read(name);
+    if (std::string(name) == c.chosen) {
+      EXPECT_EQ(bytes.substr(0, 7), "SAVED\r\n") << name;
+    } else {
+      EXPECT_EQ(bytes, std::string(name) + "\r\n") << name;
     }
-    std::vector<std::string> sorted(c.names.begin(), c.names.end());
-    std::sort(sorted.begin(), sorted.end());
-    std::string list;
-    for (const std::string& name : sorted) list += (list.empty() ? "" : " ") + name;
-    EXPECT_EQ(inner.List(), list);  // no second file, no temporary file
   }
+  std::vector<std::string> sorted(c.names.begin(), c.names.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::string list;
+  for (const std::string& name : sorted) list += (list.empty() ? "" : " ") + name;
+  EXPECT_EQ(dir.List(), list);  // no second file, no temporary file
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SeveralCandidates,
+    ::testing::Values(
+        CandidatesCase{"TheExactName", {"QELMar.DAT", "QELMAR.DAT", "qelmar.dat"}, "QELMar.DAT"},
+        CandidatesCase{"InCapitals", {"qelmar.dat", "QELMAR.DAT", "QelMar.Dat"}, "QELMAR.DAT"},
+        CandidatesCase{
+            "TheSmallestName", {"qelmar.dat", "QelMar.Dat", "qELmAR.dAT"}, "QelMar.Dat"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MonthLookup, TheNameIsLookedUpAgainRightBeforeEachSave) {
   dir.Write("QELMAR.DAT", "FIRST\r\n");

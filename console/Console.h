@@ -83,5 +83,7 @@ using KeeperFn = void (*)();
 void OnHangUp(KeeperFn keeper);
 // The check that follows every console write: acts on a pending break.
 void CheckBreak();
+// The program is ending on a break: its "^C" and CR LF have been written.
+bool EndingOnBreak();
 
 }  // namespace console

@@ -16,6 +16,7 @@ namespace {
 std::deque<std::uint8_t> keyBuffer;
 volatile std::sig_atomic_t breakPending = 0;
 volatile std::sig_atomic_t hangUpPending = 0;  // the pending break is a hang-up or a shutdown
+bool endingOnBreak = false;
 KeeperFn keeper = nullptr;
 
 // What KeyPressed saw the last time it found nothing: the screen and the cursor. A program that
@@ -53,6 +54,7 @@ void ResetKeyboard() {
   keyBuffer.clear();
   breakPending = 0;
   hangUpPending = 0;
+  endingOnBreak = false;
   lastPoll.fruitless = false;
 }
 
@@ -72,6 +74,10 @@ bool BreakPending() {
   return breakPending != 0;
 }
 
+bool EndingOnBreak() {
+  return endingOnBreak;
+}
+
 void CheckBreak() {
   if (breakPending == 0) return;
   breakPending = 0;
@@ -80,6 +86,7 @@ void CheckBreak() {
     if (keeper != nullptr) keeper();
   }
   keyBuffer.clear();
+  endingOnBreak = true;
   WriteRawForBreak("^C\r\n");
   runtime::Halt(255);
 }

@@ -71,9 +71,16 @@ std::string Display::Update() {
   return bytes;
 }
 
-std::string Display::LastFrame() {
-  std::string bytes = Update();
-  if (shown_ == Shown::kPicture || shown_ == Shown::kNotice) bytes += "\r\n";
+std::string Display::LastFrame(bool onBreak) {
+  // The notice is for a program that waits on a terminal too small: one that ends while the
+  // terminal shows something else (setup leaving its picture, or the picture's own notice)
+  // leaves that, not the notice.
+  const bool noticeDue = !picture_ && tooSmall_ && shown_ != Shown::kNotice;
+  std::string bytes = noticeDue ? std::string() : Update();
+  if (shownAnything_ && (noticeDue || shown_ == Shown::kPicture || shown_ == Shown::kNotice)) {
+    // The "^C" a break writes on the text screen does not show here: it goes on a line of its own.
+    bytes += onBreak ? "\r\n^C\r\n" : "\r\n";
+  }
   return bytes;
 }
 

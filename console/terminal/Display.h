@@ -34,8 +34,9 @@ class Display {
 
   // The bytes of the last frame, sent before the terminal is given back: Update's, and after a
   // picture or the notice, which stay on a terminal without an alternate screen, a line end, so
-  // that what the shell writes next starts on a line of its own under their last text.
-  std::string LastFrame();
+  // that what the shell writes next starts on a line of its own under their last text (after a
+  // break, "^C" on a line of its own and a line end). A notice not shown yet is not brought in.
+  std::string LastFrame(bool onBreak);
 
   // Sets the picture shown in place of the text screen (nullptr: the text screen again), and
   // returns the bytes that take the picture shown so far off the terminal.

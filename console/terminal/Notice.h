@@ -7,7 +7,8 @@
 namespace console::terminal {
 
 // The bytes that clear the terminal and write the notice at its top-left corner; `leave` is a
-// last line of its own when not empty.
+// last line of its own when not empty. Lines wider than the terminal are broken between words,
+// a size ("80 x 22") kept whole where it fits.
 std::string SizeNotice(int neededColumns, int neededRows, int columns, int rows,
                        std::string_view leave = {});
 

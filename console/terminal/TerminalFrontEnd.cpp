@@ -95,7 +95,7 @@ class TerminalFrontEnd : public FrontEnd {
     // The last frame first (the end screen, or the sheet with the ^C of a break): on a terminal
     // without an alternate screen it is what stays; with one, the user's own screen comes back.
     if (display_.ShownAnything() && tty::State() == TerminalState::kTaken) {
-      tty::SendLastFrame(display_.LastFrame());
+      tty::SendLastFrame(display_.LastFrame(EndingOnBreak()));
     }
     tty::GiveBackForGood();
     // A program that ends before it ever waits (a failure report at its start) has never had its

@@ -505,8 +505,8 @@ TEST(NoAlternateScreen, ABreakLeavesTheSheetWithItsCaretCAndTheCursorOnTheNextLi
 }
 
 // A break while the program shows no text screen: setup's question (graphics are not left) or
-// the notice of a terminal too small. What it shows stays, and what the shell writes next starts
-// on a line of its own under it, never after its last text.
+// the notice of a terminal too small. What it shows stays, the break's "^C" on the line under
+// its last text, and what the shell writes next starts on a line of its own under that.
 struct KeptScreenCase {
   const char* name;
   const std::string* program;
@@ -520,7 +520,7 @@ void PrintTo(const KeptScreenCase& c, std::ostream* os) {
 
 class NoAlternateScreenBreak : public ::testing::TestWithParam<KeptScreenCase> {};
 
-TEST_P(NoAlternateScreenBreak, LeavesTheScreenAndTheCursorOnTheLineBelowItsLastText) {
+TEST_P(NoAlternateScreenBreak, LeavesTheScreenThenCaretCOnALineOfItsOwn) {
   const KeptScreenCase& c = GetParam();
   testsupport::TempDir dir;
   PtySession s(*c.program, Sized(dir, c.columns, c.rows));
@@ -537,15 +537,34 @@ TEST_P(NoAlternateScreenBreak, LeavesTheScreenAndTheCursorOnTheLineBelowItsLastT
   testsupport::VtScreen vt(c.columns, c.rows);
   vt.Feed(WithoutAlternateScreen(s.Output()));
   EXPECT_NE(vt.Row(textRow).find(c.lastText), std::string::npos) << vt.Row(textRow);
-  EXPECT_EQ(vt.CursorRow(), textRow + 1);
+  EXPECT_EQ(vt.Text(1, textRow + 1, 3), "^C ");
+  EXPECT_EQ(vt.CursorRow(), textRow + 2);
   EXPECT_EQ(vt.CursorColumn(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, NoAlternateScreenBreak,
     ::testing::Values(KeptScreenCase{"SetupQuestion", &kSetup, 80, 24, "Select by number..."},
+                      KeptScreenCase{"SetupSizeNotice", &kSetup, 30, 6, "Esc leaves."},
                       KeptScreenCase{"DataentrySizeNotice", &kDataentry, 70, 20, "Ctrl-C leaves."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// setup answered on a terminal too small for its question leaves its own notice, never the text
+// screen's (which asks for another size and names Ctrl-C).
+TEST(NoAlternateScreen, SetupLeavingASmallTerminalLeavesOnlyItsOwnNotice) {
+  testsupport::TempDir dir;
+  PtySession s(kSetup, Sized(dir, 30, 6));
+  ASSERT_TRUE(s.WaitFor([&] { return Showing("Esc leaves.")(s); })) << s.Screen().Row(1);
+  s.WaitQuiet(50);
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(s.Output().find("Ctrl-C leaves."), std::string::npos);
+  testsupport::VtScreen vt(30, 6);
+  vt.Feed(WithoutAlternateScreen(s.Output()));
+  EXPECT_EQ(vt.Text(1, 4, 11), "Esc leaves.");
+  EXPECT_EQ(vt.CursorRow(), 5);
+  EXPECT_EQ(dir.Read("qel.ini"), "0");
+}
 
 // A terminal that cannot move its cursor: one clear line and exit code 1, never an escape code.
 struct CursorlessCase {

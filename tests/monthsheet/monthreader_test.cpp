@@ -12,6 +12,7 @@
 #include "monthsheet/MonthSheet.h"
 #include "runtime/FilesFaults.h"
 #include "tests/support/MonthRuns.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -59,13 +60,15 @@ class MonthReader : public ::testing::Test {
   testsupport::TempDir dir;
 };
 
-TEST_F(MonthReader, ReadsEachFileByTheRules) {
+struct FileCase {
+  const char* what;
+  std::string bytes;
+  std::string sheet;
+};
+
+std::vector<FileCase> FileCases() {
   const std::string seventyOne = Times(71, 'q');
-  struct Case {
-    const char* what;
-    std::string bytes;
-    std::string sheet;
-  } cases[] = {
+  return {
       {"empty file", "", Sheet({})},
       {"as written", Standard(),
        Sheet(std::vector<std::string>(12, std::string(BlankEntry.View())))},
@@ -95,47 +98,55 @@ TEST_F(MonthReader, ReadsEachFileByTheRules) {
        Times(70, 'a') + "]\r\n" + Times(54, 'b') + "\r\nc\r\n",
        Sheet({Times(70, 'a') + "]", Times(54, 'b'), "c"})},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    dir.Write("QELMar.DAT", c.bytes);
-    InitSheet();
-    testsupport::ChooseMonth("Mar");
-    const runtime::Outcome outcome = testsupport::LoadToEnd();
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.report, "");
-    EXPECT_TRUE(FileLoaded);
-    EXPECT_EQ(testsupport::SheetText(), c.sheet);
-    for (int n = 1; n <= 12; ++n) EXPECT_LE(Entries[n].length, 71);
-  }
 }
 
-TEST_F(MonthReader, AFileThatCannotBeOpenedLeavesTheSheetAsItWasSilently) {
+class MonthFiles : public MonthReader, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(MonthFiles, AreReadByTheRules) {
+  const FileCase& c = GetParam();
+  dir.Write("QELMar.DAT", c.bytes);
+  const runtime::Outcome outcome = testsupport::LoadToEnd();
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.report, "");
+  EXPECT_TRUE(FileLoaded);
+  EXPECT_EQ(testsupport::SheetText(), c.sheet);
+  for (int n = 1; n <= 12; ++n) EXPECT_LE(Entries[n].length, 71);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MonthFiles, ::testing::ValuesIn(FileCases()),
+                         [](const auto& info) { return testsupport::RowName(info.param.what); });
+
+struct UnopenedCase {
+  const char* what;
+  int (*make)();  // 0 once the case is made
+};
+
+const UnopenedCase kUnopened[] = {
+    {"no file", [] { return 0; }},
+    {"a directory of that name", [] { return mkdir("QELMar.DAT", 0755); }},
+    {"a link to nowhere", [] { return symlink("nowhere/QELMar.DAT", "QELMar.DAT"); }},
+    {"another month's file only",
+     [] { return close(open("QELApr.DAT", O_WRONLY | O_CREAT, 0644)); }},
+    // Neither may hang the reader: a pipe with no writer, a device that never ends.
+    {"a named pipe of that name", [] { return mkfifo("QELMar.DAT", 0644); }},
+    {"a link to an endless device", [] { return symlink("/dev/zero", "QELMar.DAT"); }},
+};
+
+class UnopenedFile : public MonthReader, public ::testing::WithParamInterface<UnopenedCase> {};
+
+TEST_P(UnopenedFile, LeavesTheSheetAsItWasSilently) {
   for (int n = 1; n <= 12; ++n) Entries[n] = "kept " + std::to_string(n);
   const std::string before = testsupport::SheetText();
-  struct Case {
-    const char* what;
-    int (*make)();  // 0 once the case is made
-  } cases[] = {
-      {"no file", [] { return 0; }},
-      {"a directory of that name", [] { return mkdir("QELMar.DAT", 0755); }},
-      {"a link to nowhere", [] { return symlink("nowhere/QELMar.DAT", "QELMar.DAT"); }},
-      {"another month's file only",
-       [] { return close(open("QELApr.DAT", O_WRONLY | O_CREAT, 0644)); }},
-      // Neither may hang the reader: a pipe with no writer, a device that never ends.
-      {"a named pipe of that name", [] { return mkfifo("QELMar.DAT", 0644); }},
-      {"a link to an endless device", [] { return symlink("/dev/zero", "QELMar.DAT"); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    testsupport::TempDir inner;
-    ASSERT_EQ(c.make(), 0);
-    const runtime::Outcome outcome = testsupport::LoadToEnd();
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.report, "");
-    EXPECT_FALSE(FileLoaded);
-    EXPECT_EQ(testsupport::SheetText(), before);
-  }
+  ASSERT_EQ(GetParam().make(), 0);
+  const runtime::Outcome outcome = testsupport::LoadToEnd();
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.report, "");
+  EXPECT_FALSE(FileLoaded);
+  EXPECT_EQ(testsupport::SheetText(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, UnopenedFile, ::testing::ValuesIn(kUnopened),
+                         [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 TEST_F(MonthReader, NoFreeFileHandleLeavesTheSheetBlank) {
   dir.Write("QELMar.DAT", "a line\r\n");

@@ -215,26 +215,32 @@ TEST_F(GraphicsInterface, InitGraphStartsBlankWithTheBuiltInFont) {
 }
 
 // Each drawing operation while graphics is not active: the message at the cursor, exit code 1.
-TEST_F(GraphicsInterface, DrawingWhileInactiveEndsTheProgram) {
-  using Op = void (*)();
-  const Op ops[] = {[] { graphics::SetBackColor(0); }, [] { graphics::SetDrawColor(14); },
-                    [] { graphics::SetTextFont(2, 0, 5); },
-                    [] { graphics::DrawTextAt(30, 20, "x"); }};
-  for (Op op : ops) {
-    console::headless::InstallHeadless();
-    console::StartConsole();
-    console::GotoXY(5, 2);
-    static Op current;
-    current = op;
-    runtime::Outcome outcome = runtime::Run([] { current(); });
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.report, "");
-    EXPECT_EQ(console::headless::TextAt(5, 2, 51),
-              "BGI Error: Graphics not initialized (use InitGraph)");
-    EXPECT_EQ(console::headless::CursorColumn(), 1) << "CR LF after it";
-    EXPECT_EQ(console::headless::CursorRow(), 3);
-  }
+struct InactiveCase {
+  const char* name;
+  void (*op)();
+};
+
+class DrawingWhileInactive : public GraphicsInterface,
+                             public ::testing::WithParamInterface<InactiveCase> {};
+
+TEST_P(DrawingWhileInactive, EndsTheProgram) {
+  console::GotoXY(5, 2);
+  runtime::Outcome outcome = runtime::Run(GetParam().op);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.report, "");
+  EXPECT_EQ(console::headless::TextAt(5, 2, 51),
+            "BGI Error: Graphics not initialized (use InitGraph)");
+  EXPECT_EQ(console::headless::CursorColumn(), 1) << "CR LF after it";
+  EXPECT_EQ(console::headless::CursorRow(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, DrawingWhileInactive,
+    ::testing::Values(InactiveCase{"SetBackColor", [] { graphics::SetBackColor(0); }},
+                      InactiveCase{"SetDrawColor", [] { graphics::SetDrawColor(14); }},
+                      InactiveCase{"SetTextFont", [] { graphics::SetTextFont(2, 0, 5); }},
+                      InactiveCase{"DrawTextAt", [] { graphics::DrawTextAt(30, 20, "x"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GraphicsInterface, BackgroundColourAbove15IsIgnored) {
   RegisterAll();

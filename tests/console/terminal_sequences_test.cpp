@@ -179,6 +179,10 @@ const char kKittyLocks[] =
     "kitty docs, keyboard-protocol: Modifiers, caps_lock 64 and num_lock 128; kitty 0.26.5 pty";
 const char kPuttyAlt[] = "PuTTY wishlist xterm216-altfn-escape: Alt + b sends ESC and then b";
 const char kVteKeymap[] = "VTE src/keymap.cc (Alt+Esc: GDK_Escape with Alt is ESC ESC)";
+const char kUrxvtPty[] = "rxvt-unicode 9.30 (Debian 12) from its pty, keypad numeric, ?1h";
+const char kStPty[] = "stterm 0.9 (Debian 12) from its pty, keypad numeric, ?1h";
+const char kMltermPty[] = "mlterm 3.9.0 (Debian 12) from its pty, keypad numeric, ?1h";
+const char kAlacrittyPty[] = "alacritty 0.11.0 (Debian 12) from its pty, either keypad mode";
 const char kLinuxMeta[] = "setmetamode(1): esc, the console's default, sends Alt as an ESC prefix";
 
 // Alt rows every terminal that sends Alt as an ESC prefix shares.
@@ -337,6 +341,38 @@ std::vector<Single> SingleRows() {
        "VTE's backspace-binding, VTE_ERASE_ASCII_BACKSPACE"},
       {"VTE", "Esc", "\033", K(keys::kEsc), "VTE src/keymap.cc: GDK_Escape"},
   };
+  // Read from each terminal's pty under Xvfb (xdotool keys), in the modes the programs set:
+  // the cursor keys in application mode, the keypad numeric.
+  const std::vector<Single> observed = {
+      {"urxvt", "keypad Up, Num Lock off", "\033OA", X(keys::kUp), kUrxvtPty},
+      {"urxvt", "keypad Home, Num Lock off", "\033[7~", X(keys::kHome), kUrxvtPty},
+      {"urxvt", "keypad PgDn, Num Lock off", "\033[6~", X(keys::kPgDn), kUrxvtPty},
+      {"urxvt", "keypad 8, Num Lock on", "8", K('8'), kUrxvtPty},
+      {"urxvt", "keypad 7, Num Lock on", "7", K('7'), kUrxvtPty},
+      {"urxvt", "keypad Enter in numeric mode", "\r", K(keys::kEnter), kUrxvtPty},
+      {"urxvt", "Alt+Up", "\033\033OA", X(keys::kAltUp), kUrxvtPty},
+      {"urxvt", "Alt+F1", "\033\033[11~", X(keys::kAltF1), kUrxvtPty},
+      {"urxvt", "Alt+Home", "\033\033[7~", X(keys::kAltHome), kUrxvtPty},
+      {"urxvt normal cursor", "Alt+Up", "\033\033[A", X(keys::kAltUp),
+       "urxvt(7), Key Codes: Up is ESC [ A outside application mode; Alt puts ESC first"},
+      {"st", "keypad Left, Num Lock off", "\033OD", X(keys::kLeft), kStPty},
+      {"st", "keypad Home, Num Lock off", "\033[1~", X(keys::kHome), kStPty},
+      {"st", "keypad 4, Num Lock on", "4", K('4'), kStPty},
+      {"st", "keypad Enter in numeric mode", "\r", K(keys::kEnter), kStPty},
+      {"st", "Alt+Up", "\033[1;3A", X(keys::kAltUp), kStPty},
+      {"st", "Alt+F1", "\033[1;3P", X(keys::kAltF1), kStPty},
+      {"mlterm", "keypad Down, Num Lock off", "\033OB", X(keys::kDown), kMltermPty},
+      {"mlterm", "keypad Home, Num Lock off", "\033OH", X(keys::kHome), kMltermPty},
+      {"mlterm", "keypad End, Num Lock off", "\033OF", X(keys::kEnd), kMltermPty},
+      {"mlterm", "keypad 2, Num Lock on", "2", K('2'), kMltermPty},
+      {"mlterm", "keypad Enter in numeric mode", "\r", K(keys::kEnter), kMltermPty},
+      {"mlterm", "Alt+Home", "\033[1;3H", X(keys::kAltHome), kMltermPty},
+      {"alacritty", "keypad Right, Num Lock off", "\033OC", X(keys::kRight), kAlacrittyPty},
+      {"alacritty", "keypad 6, Num Lock on", "6", K('6'), kAlacrittyPty},
+      {"alacritty", "keypad Enter", "\n", K(keys::kEnter), kAlacrittyPty},
+      {"alacritty", "Alt+F1", "\033[1;3P", X(keys::kAltF1), kAlacrittyPty},
+  };
+  rows.insert(rows.end(), observed.begin(), observed.end());
   for (const auto& [terminal, source] :
        {std::pair{"xterm", kXtermAlt}, std::pair{"urxvt", kUrxvtAlt}, std::pair{"st", kStAlt},
         std::pair{"Linux console", kLinuxMeta}, std::pair{"tmux", kTmuxKeys},

@@ -24,6 +24,9 @@ constexpr int kMostCopyNames = 9;
 // acts between two blocks. Not on the stack, which is small.
 std::uint8_t block[64 * 1024];
 
+// How often a load reads the file again while it changes underneath.
+constexpr int kMostReads = 100;
+
 int FillFromFile(void* source, std::uint8_t* into, int room) {
   runtime::CheckForBreak();
   return runtime::ReadInput(*static_cast<runtime::InputFile*>(source), into, room);
@@ -43,12 +46,18 @@ void LoadMonthFile() {
     return;
   }
   FileLoaded = true;
-  ByteStream stream;
-  stream.fill = FillFromFile;
-  stream.source = &file;
-  stream.buffer = block;
-  stream.capacity = sizeof block;
-  ReadEntries(stream);
+  // Read again while another run's save rewrites the file in place, so that the sheet is one
+  // save's lines, never a mix; a file rewritten without pause gives the last read.
+  for (int attempt = 1;; ++attempt) {
+    runtime::StartSteadyRead(file);
+    ByteStream stream;
+    stream.fill = FillFromFile;
+    stream.source = &file;
+    stream.buffer = block;
+    stream.capacity = sizeof block;
+    ReadEntries(stream);
+    if (runtime::EndSteadyRead(file) || attempt == kMostReads) break;
+  }
   runtime::CheckIo(runtime::CloseInput(file), QEL_PLACE);
 }
 

@@ -7,11 +7,59 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 
 #include "runtime/FileCalls.h"
 #include "runtime/FollowLinks.h"
+#include "runtime/Locks.h"
 
 namespace runtime {
+
+namespace {
+
+// True when a writer holds the writers' lock on the file (Locks.h); a reader's lock is none.
+bool WriterAtWork(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type == F_WRLCK;
+}
+
+// The first bytes of the file as the steady read took them.
+std::uint8_t head[4096];
+int headLength = 0;
+
+bool SameState(const struct stat& a, const struct stat& b) {
+  return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// A write marks the file changed as it begins, at the kernel's coarse clock: a file whose mark
+// is older than this had no write under way when it was looked at.
+constexpr long kSettledNs = 1000L * 1000 * 1000;
+
+bool ChangedRecently(const struct stat& info) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  const long long age =
+      (now.tv_sec - info.st_ctim.tv_sec) * 1000000000LL + (now.tv_nsec - info.st_ctim.tv_nsec);
+  return age >= 0 && age < kSettledNs;
+}
+
+// Keeps the first bytes a steady read takes, `count` of them read into `bytes` at file.at.
+void NoteHead(InputFile& file, const std::uint8_t* bytes, ssize_t count) {
+  if (file.at < static_cast<off_t>(sizeof head)) {
+    const std::size_t take =
+        std::min(static_cast<std::size_t>(count), sizeof head - static_cast<std::size_t>(file.at));
+    std::memcpy(head + file.at, bytes, take);
+    headLength = static_cast<int>(file.at + static_cast<off_t>(take));
+  }
+  file.at += count;
+}
+
+}  // namespace
 
 // ---- Reading --------------------------------------------------------------------------------
 
@@ -43,7 +91,10 @@ int ReadInput(InputFile& file, std::uint8_t* into, int room) {
     } else {
       count = read(file.fd, into, static_cast<std::size_t>(room));
     }
-    if (count >= 0) return static_cast<int>(count);
+    if (count >= 0) {
+      if (file.steady) NoteHead(file, into, count);
+      return static_cast<int>(count);
+    }
     if (errno != EINTR) return -ErrorNumber(errno, Io::kRead);
   }
 }
@@ -53,6 +104,47 @@ int CloseInput(InputFile& file) {
   file.fd = -1;
   if (close(fd) == 0 || errno == EINTR) return 0;
   return ErrorNumber(errno, Io::kRead);
+}
+
+void StartSteadyRead(InputFile& file) {
+  long pauseNs = 100 * 1000;
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  while (WriterAtWork(file.fd)) {
+    CheckForBreak();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 >=
+        kMostLockWaitMs) {
+      break;
+    }
+    const timespec pause{0, pauseNs};
+    nanosleep(&pause, nullptr);
+    pauseNs = std::min(pauseNs * 2, 20L * 1000 * 1000);
+  }
+  if (fstat(file.fd, &file.seen) != 0) file.seen = {};
+  lseek(file.fd, 0, SEEK_SET);
+  file.steady = true;
+  file.at = 0;
+  headLength = 0;
+}
+
+bool EndSteadyRead(InputFile& file) {
+  file.steady = false;
+  struct stat now {};
+  if (fstat(file.fd, &now) != 0 || !SameState(now, file.seen) || WriterAtWork(file.fd)) {
+    return false;
+  }
+  if (!ChangedRecently(file.seen)) return true;
+  std::uint8_t again[sizeof head];
+  ssize_t count;
+  do {
+    count = pread(file.fd, again, static_cast<std::size_t>(headLength), 0);
+  } while (count < 0 && errno == EINTR);
+  if (count != headLength || std::memcmp(again, head, static_cast<std::size_t>(count)) != 0) {
+    return false;
+  }
+  return fstat(file.fd, &now) == 0 && SameState(now, file.seen) && !WriterAtWork(file.fd);
 }
 
 // ---- Names in any letter case ---------------------------------------------------------------

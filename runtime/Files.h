@@ -7,6 +7,8 @@
 // links are followed as FollowLinks.h says.
 //
 // Writing a file whole is Replace.h's.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +25,9 @@ inline void CheckIo(int number, Place where) {
 
 struct InputFile {
   int fd = -1;
+  struct stat seen {};  // the file as StartSteadyRead found it
+  bool steady = false;  // between StartSteadyRead and EndSteadyRead
+  off_t at = 0;         // where the next read starts, while steady
 };
 
 // Opens `name` for reading: 0, or the error number of the failure (a directory gives 5).
@@ -32,6 +37,16 @@ int OpenInput(InputFile& file, std::string_view name);
 int ReadInput(InputFile& file, std::uint8_t* into, int room);
 // Closes the file: 0 or the error number.
 int CloseInput(InputFile& file);
+
+// A read beside another run's save that rewrites the file in place (Replace.h) sees one save or
+// the other, without any lock a reader could hold: StartSteadyRead waits, as long as a writer
+// may make a save wait (Locks.h), while a writer holds the file, notes its state and goes back
+// to its start; EndSteadyRead then tells whether what ReadInput gave between is one save's:
+// nothing changed, no writer came, and, for a file changed so shortly before that a write may
+// have been under way, its first bytes read again are those read (a save writes only those).
+// One steady read at a time.
+void StartSteadyRead(InputFile& file);
+bool EndSteadyRead(InputFile& file);
 
 // Files copied from systems that do not tell letter case apart: when no file `name` exists in
 // the current directory, a name there that differs from it only in ASCII letter case is taken

@@ -114,7 +114,7 @@ class TerminalFrontEnd : public FrontEnd {
  private:
   void Take() {
     if (!tty::Take()) return;
-    owed_.Asked(NowMs());  // the modes' questions, ended by the fence
+    Asked();  // the modes' questions, ended by the fence
     display_.Measure();
     display_.RedrawAll();
   }
@@ -190,12 +190,23 @@ class TerminalFrontEnd : public FrontEnd {
         continue;
       }
       if (tty::TakeModeReport(reply)) continue;
-      if (TakeAnswer(reply, display_.Info())) owed_.FenceCame(NowMs());
+      if (TakeAnswer(reply, display_.Info())) FenceCame();
     }
   }
 
   // Waits, bounded by what the link has shown, for the answers the terminal still owes, and
   // takes them as answers (keys typed meanwhile are dropped): the program is leaving.
+  // A batch of questions ended by the fence went out, or the fence's answer came; the crash
+  // handler learns what is owed.
+  void Asked() {
+    owed_.Asked(NowMs());
+    tty::Owe(static_cast<int>(owed_.Count()), owed_.GiveUpAt());
+  }
+  void FenceCame() {
+    owed_.FenceCame(NowMs());
+    tty::Owe(static_cast<int>(owed_.Count()), owed_.GiveUpAt());
+  }
+
   void SwallowOwedAnswers() {
     while (tty::State() == TerminalState::kTaken) {
       const long long now = NowMs();
@@ -204,7 +215,7 @@ class TerminalFrontEnd : public FrontEnd {
       input_.Read(static_cast<int>(owed_.GiveUpAt() - now), true, true, replies);
       for (const std::string& reply : replies) {
         if (tty::TakeModeReport(reply)) continue;
-        if (TakeAnswer(reply, display_.Info())) owed_.FenceCame(NowMs());
+        if (TakeAnswer(reply, display_.Info())) FenceCame();
       }
     }
   }
@@ -222,7 +233,7 @@ class TerminalFrontEnd : public FrontEnd {
                     Env("TERM_PROGRAM") == "WezTerm";
     if (tty::State() == TerminalState::kLost) return;
     tty::Send(GraphicsQueries(UnderMultiplexer(term, std::getenv("TMUX"), std::getenv("STY"))));
-    owed_.Asked(NowMs());
+    Asked();
     const bool hadKey = input_.TakeGotKey();
     while (tty::State() != TerminalState::kLost && !BreakPending()) {
       const long long now = NowMs();

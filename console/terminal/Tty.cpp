@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +33,51 @@ bool askModes = true;
 FoundModes found;
 bool altSendsEscapeSet = false;  // we switched Alt as an Esc prefix on
 
+// The fences the terminal has yet to answer and when they are given up on, for the crash
+// handler: the deadline is set before the count.
+volatile std::sig_atomic_t fencesOwed = 0;
+volatile long long fencesDueAt = 0;
+
+// Milliseconds of the steady clock (the monotonic one), safe in a signal handler.
+long long MonotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Reads the input away until the owed fences' answers (CSI ? ... c) have come or their time is
+// up. Only async-signal-safe calls.
+void ReadAwayOwedAnswers() {
+  int owed = fencesOwed;
+  int state = 0;  // 1 after Esc, 2 after Esc [, 3 inside CSI ? parameters
+  char buf[256];
+  while (owed > 0 && ttyFd >= 0) {
+    const long long left = fencesDueAt - MonotonicMs();
+    if (left <= 0) break;
+    pollfd in{ttyFd, POLLIN, 0};
+    const int ready = poll(&in, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (in.revents & POLLIN) == 0) break;
+    const ssize_t n = read(ttyFd, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;
+    for (ssize_t k = 0; k < n; ++k) {
+      const char c = buf[k];
+      if (c == '\x1b') {
+        state = 1;
+      } else if (state == 1) {
+        state = c == '[' ? 2 : 0;
+      } else if (state == 2) {
+        state = c == '?' ? 3 : 0;
+      } else if (state == 3) {
+        if (c == 'c') --owed;
+        if (!((c >= '0' && c <= '9') || c == ';')) state = 0;
+      }
+    }
+  }
+  fencesOwed = 0;
+}
+
 // The bytes that give the terminal back, kept ready for the crash handler.
 char giveBackBytes[256];
 std::size_t giveBackLength = 0;
@@ -57,6 +103,7 @@ void SetGiveBackBytes() {
 void GiveBackFromCrash() {
   if (state == static_cast<int>(TerminalState::kTaken) && ttyFd >= 0) {
     [[maybe_unused]] ssize_t n = write(ttyFd, giveBackBytes, giveBackLength);
+    ReadAwayOwedAnswers();
     tcsetattr(ttyFd, TCSANOW, &savedModes);
     SetState(TerminalState::kAway);
   }
@@ -251,6 +298,11 @@ void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bo
   keypadOn = keypadTransmit;
   keypadOff = keypadLocal;
   askModes = ask;
+}
+
+void Owe(int batches, long long giveUpAtMs) {
+  fencesDueAt = giveUpAtMs;
+  fencesOwed = batches;
 }
 
 bool TakeModeReport(std::string_view reply) {

@@ -34,6 +34,11 @@ void GiveBackForGood();
 // the modes we change (not where the questions would show as text).
 void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bool ask);
 
+// How many batches of questions (each ended by the fence) the terminal has yet to answer, and
+// when the newest is given up on (steady clock milliseconds). A give-back from a crash reads
+// the input away until their answers have come, so that the shell does not echo them as typing.
+void Owe(int batches, long long giveUpAtMs);
+
 // Takes the terminal's report of a mode's state; false when `reply` is no such report.
 bool TakeModeReport(std::string_view reply);
 

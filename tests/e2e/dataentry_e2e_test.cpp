@@ -216,9 +216,6 @@ TEST_P(WaysOut, GiveTheTerminalBackWithTheExitCode) {
   options.before = kShellScreen;
   PtySession s(kProgram, options);
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));
-  // The emulator's answers to the start's questions reach the program first: the give-back of a
-  // crash cannot wait for answers still on their way, and the shell would echo them.
-  s.WaitQuiet(100);
   if (!way.keys.empty()) s.Send(way.keys);
   if (way.signal != 0) s.Signal(way.signal);
   EXPECT_EQ(s.WaitExit(), way.exit) << Describe(s.WaitExit(0));

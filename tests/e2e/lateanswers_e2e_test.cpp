@@ -6,6 +6,7 @@
 // clock: the delays only make the answers late.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ostream>
 #include <string>
 
@@ -86,6 +87,24 @@ TEST_P(SlowLink, DataentryLeftAtOnceWaitsForTheAnswersBeforeTheGiveBack) {
   EXPECT_NE(s.Output().find(kGivenBack), std::string::npos);
   EXPECT_FALSE(s.Screen().AltScreen());
   EXPECT_EQ(dir.List(), "") << "no month file written";
+}
+
+// A signal that ends the program by its default (after the terminal is given back) at once:
+// the handler reads the late answers away before the terminal's modes come back, so that the
+// shell does not echo them.
+TEST_P(SlowLink, DataentryEndedByASignalAtOnceLeavesNoAnswerToTheShell) {
+  const Link& c = GetParam();
+  testsupport::TempDir dir;
+  PtySession s(kDataentry, OverTheLink(dir));
+  WaitForFence(s, 0);
+  s.Signal(SIGPWR);
+  Answer(s, c, kModesAnswer);
+  EXPECT_EQ(s.WaitExit(), (Exit{-1, SIGPWR}));
+  EXPECT_FALSE(s.Screen().AltScreen());
+  EXPECT_EQ(s.Screen().Row(1), "$" + std::string(79, ' '))
+      << "no answer echoed on the shell's line";
+  EXPECT_EQ(s.Screen().CursorColumn(), 3);
+  EXPECT_EQ(s.Screen().CursorRow(), 1);
 }
 
 // setup with no key pressed: the late answers choose the sixel picture and write nothing.

@@ -85,6 +85,41 @@ TEST_P(StalledTerminal, AnEndingSignalEndsTheProgramAtOnce) {
   EXPECT_NE(now.c_lflag & ECHO, 0u);
 }
 
+// A signal whose default ends the process, coming while a frame is held up half written: the
+// terminal, reading again, is given back all the same (the handler's bytes wait for room, and a
+// sequence cut in the middle does not swallow them).
+class HeldUpFrame : public ::testing::TestWithParam<EndingSignal> {};
+
+TEST_P(HeldUpFrame, ASignalThatEndsTheProgramStillGivesTheTerminalBack) {
+  testsupport::TempDir dir;
+  PtySession::Options options;
+  options.workingDirectory = dir.Path();
+  PtySession s(kProgram, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
+  bool heldUp = false;
+  for (int k = 0; k < 20000 && !heldUp; ++k) {
+    s.Resize(k % 2 == 0 ? 81 : 80, 25);
+    for (int look = 0; look < 20000 && !heldUp; ++look) {
+      heldUp = HeldUp(s.Pid());
+      if (WaitChannel(s.Pid()).find("ep") != std::string::npos) break;
+    }
+  }
+  ASSERT_TRUE(heldUp) << "the terminal never filled up";
+  s.Signal(GetParam().signal);
+  EXPECT_EQ(s.WaitExit(), (Exit{-1, GetParam().signal}));
+  EXPECT_FALSE(s.Screen().AltScreen()) << "the user's own screen is back";
+  EXPECT_TRUE(s.Screen().CursorVisible());
+  termios now{};
+  ASSERT_TRUE(s.TerminalModes(now));
+  EXPECT_NE(now.c_lflag & ICANON, 0u) << "the terminal's modes are given back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeldUpFrame,
+                         ::testing::Values(EndingSignal{"SIGPWR", SIGPWR},
+                                           EndingSignal{"SIGSYS", SIGSYS},
+                                           EndingSignal{"SIGSEGV", SIGSEGV}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Dataentry with typing not saved on a terminal that has stopped reading: it goes on redrawing
 // (the window is resized) until a write is held up. The end is bounded all the same, the frame
 // that goes before the give-back included, and a hang-up or a shutdown keeps the typing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Expat
 # Installs the Debian packages of the lists named (run, test, ci, package, package-check:
 # scripts/packages-<name>.txt; run alone when none is named), when some are missing: with apt-get
 # when run as root, else it names them and stops.
@@ -25,6 +26,7 @@ if [[ "$(id -u)" -eq 0 ]]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 else
   echo "These Debian packages are needed: ${missing[*]}" >&2
-  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+  echo "Install them with: sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+  echo "(or run this command as root, which installs them itself)" >&2
   exit 1
 fi

@@ -13,6 +13,7 @@
 #   QEL::sixel      libsixel, which decodes the sixel pictures the tests read back
 #   PNG::PNG        libpng: the pixel fixtures and the README's pictures
 #   QEL::ncursesw   ncurses, which the benchmark compares the terminal front end with
+#   QEL_MORE_TERMINFO  ncurses-term's terminfo entries, which the key tests read
 #
 # Whatever is missing is named at the end by its Debian package, all at once, so that one
 # apt-get install gets the build going.
@@ -78,6 +79,12 @@ if(QEL_TESTS)
   qel_imported_library(QEL::util util pty.h libc6-dev)
   qel_imported_library(QEL::sixel sixel sixel/sixel.h libsixel-dev)
   qel_imported_library(QEL::ncursesw ncursesw curses.h libncurses-dev)
+  # The key tests read the terminfo entries of more terminals than ncurses-base has.
+  find_file(QEL_MORE_TERMINFO alacritty PATHS /usr/share/terminfo/a /lib/terminfo/a
+            NO_DEFAULT_PATH)
+  if(NOT QEL_MORE_TERMINFO)
+    qel_missing(ncurses-term "the terminfo entries of more terminals")
+  endif()
   # libpng's own search needs zlib; without zlib (noted above) its header still says whether
   # libpng-dev is there.
   find_package(PNG QUIET)

@@ -85,7 +85,7 @@ int TildeFinalModifiers(char final) {
 
 std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKeys terminal,
                              int addedModifiers) {
-  const KeyEvent reply{KeyEvent::kReply, std::string(raw)};
+  const KeyEvent reply{KeyEvent::kReply, std::string(raw), s};
   // Answers to queries: device attributes, mode reports, the keyboard protocol's flags.
   if (s.leader == '?' || s.leader == '>' || s.leader == '=') return {reply};
   if (s.leader != 0) return {};        // mouse reports and the like: not asked for

@@ -10,18 +10,6 @@
 
 namespace console::terminal::decoding {
 
-// A parsed control sequence: ESC [ leader? params intermediates final.
-struct Sequence {
-  char leader = 0;
-  std::vector<int> params;  // a missing parameter is 0; sub-parameters after ':' are ignored
-  std::string intermediates;
-  char final = 0;
-
-  int Param(std::size_t k, int absent) const {
-    return k < params.size() && params[k] != 0 ? params[k] : absent;
-  }
-};
-
 // Parses the parameters, intermediates and final byte of a CSI or SS3 body starting at `start`.
 // Returns the index after the final byte, 0 when the body is unfinished, or the negated index of
 // a byte that cannot be part of it.

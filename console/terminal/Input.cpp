@@ -44,7 +44,7 @@ bool Input::Open(int ttyFd, int wakeFd, bool utf8, TerminalKeys keys) {
   return true;
 }
 
-void Input::Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<std::string>& replies) {
+void Input::Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<Sequence>& replies) {
   if (!dropKeys && KeysWaiting() >= kMaxKeysAhead) {
     // The program has keys enough to read: the terminal waits, only a wake ends the wait.
     pollfd wake{wakeFd_, POLLIN, 0};
@@ -82,7 +82,7 @@ void Input::Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<std::st
   Decode(dropKeys, answerOwed, replies);
 }
 
-void Input::Decode(bool dropKeys, bool answerOwed, std::vector<std::string>& replies) {
+void Input::Decode(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies) {
   if (input_.empty()) return;
   const long long now = NowMs();
   const Decoded d =
@@ -98,7 +98,7 @@ void Input::Decode(bool dropKeys, bool answerOwed, std::vector<std::string>& rep
         RequestBreak();
         break;
       case KeyEvent::kReply:
-        replies.push_back(e.bytes);
+        replies.push_back(e.answer);
         break;
     }
   }

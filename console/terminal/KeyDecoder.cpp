@@ -18,7 +18,6 @@ using decoding::Extended;
 using decoding::Key;
 using decoding::NamedKey;
 using decoding::ParseBody;
-using decoding::Sequence;
 using decoding::Ss3Key;
 
 constexpr std::uint8_t kEscByte = keys::kEsc;
@@ -106,6 +105,14 @@ Step DecodeUtf8(std::string_view in, int quietMs) {
 // A terminal sends an answer in one burst, all of it printable. So Esc and the string's first
 // byte with nothing after it within the Esc timeout, or followed by bytes that do not end as an
 // answer ends, were typed: Alt and that key, and what follows is decoded again as keys.
+// A whole string as an answer: its text ends at `textEnd`, its terminator at `end`.
+KeyEvent StringAnswer(std::string_view in, std::size_t textEnd, std::size_t end) {
+  Sequence s;
+  s.introducer = in[1];
+  s.text = std::string(in.substr(2, textEnd - 2));
+  return {KeyEvent::kReply, std::string(in.substr(0, end)), s};
+}
+
 // The kitty graphics answer's string (ESC _ G) is never typed: it waits as answers do.
 Step DecodeString(std::string_view in, int quietMs) {
   const bool answer = in[1] == '_' && in.size() > 2 && in[2] == 'G';
@@ -116,12 +123,12 @@ Step DecodeString(std::string_view in, int quietMs) {
     const auto b = static_cast<std::uint8_t>(in[k]);
     if (b == '\a') {
       if (in[1] != ']') return typed;
-      return Step::Done(k + 1, {KeyEvent::kReply, std::string(in.substr(0, k + 1))});
+      return Step::Done(k + 1, StringAnswer(in, k, k + 1));
     }
     if (b == kEscByte) {
       if (k + 1 == in.size()) break;
       if (in[k + 1] != '\\') return answer ? Step::Done(k) : typed;
-      return Step::Done(k + 2, {KeyEvent::kReply, std::string(in.substr(0, k + 2))});
+      return Step::Done(k + 2, StringAnswer(in, k, k + 2));
     }
     if (b < 0x20 || b == 0x7F) return answer ? Step::Done(k) : typed;
   }
@@ -171,6 +178,7 @@ Step DecodeEscape(std::string_view in, int quietMs, TerminalKeys terminal, int a
         return quiet ? Step::Done(2, Extended(keys::kAltO)) : Step::More(kEscTimeoutMs);
       }
       Sequence s;
+      s.introducer = 'O';
       const long end = ParseBody(in, 2, false, false, s);
       if (end == 0) {
         if (in.size() > kMaxSequenceBytes) return Step::Dropped(in.size(), Skip::kCsiRest);

@@ -23,10 +23,10 @@ std::optional<std::uint8_t> AltScanCode(std::uint8_t ch) {
 }
 
 KeyEvent Key(std::uint8_t b) {
-  return {KeyEvent::kKey, std::string(1, static_cast<char>(b))};
+  return {KeyEvent::kKey, std::string(1, static_cast<char>(b)), {}};
 }
 KeyEvent Extended(std::uint8_t scan) {
-  return {KeyEvent::kKey, std::string{'\0', static_cast<char>(scan)}};
+  return {KeyEvent::kKey, std::string{'\0', static_cast<char>(scan)}, {}};
 }
 
 bool HasAlt(int modifiers) {
@@ -42,7 +42,7 @@ KeyEvent NamedKey(Named key, int modifiers) {
 }
 
 KeyEvent AsciiKey(std::uint8_t b) {
-  if (b == keys::kCtrlC) return {KeyEvent::kBreak, {}};
+  if (b == keys::kCtrlC) return {KeyEvent::kBreak, {}, {}};
   if (b == 0) return Extended(keys::kCtrlAt);  // the NUL byte, typed as Ctrl-@
   if (b == keys::kRubout) return Key(keys::kBackspace);
   // LF is Enter: in raw mode only alacritty's keypad Enter sends it (and Ctrl-J, which the

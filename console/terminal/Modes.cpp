@@ -1,7 +1,5 @@
 #include "console/terminal/Modes.h"
 
-#include <charconv>
-
 namespace console::terminal {
 namespace {
 
@@ -9,53 +7,59 @@ std::string Private(int mode, bool set) {
   return "\x1b[?" + std::to_string(mode) + (set ? "h" : "l");
 }
 
+std::string SetBytes(const Mode& mode) {
+  return mode.setBytes.empty() ? Private(mode.number, true) : std::string(mode.setBytes);
+}
+
 }  // namespace
 
-bool TakeModeReport(std::string_view reply, FoundModes& found) {
-  if (reply.size() < 8 || reply.substr(0, 3) != "\x1b[?" ||
-      reply.substr(reply.size() - 2) != "$y") {
-    return false;
+ModeState FoundModes::Of(int number) const {
+  for (std::size_t k = 0; k < kModeCount; ++k) {
+    if (kModes[k].number == number) return state[k];
   }
-  const std::string_view body = reply.substr(3, reply.size() - 5);
-  const std::size_t semicolon = body.find(';');
-  if (semicolon == std::string_view::npos) return false;
-  int mode = 0, state = 0;
-  const auto m = std::from_chars(body.data(), body.data() + semicolon, mode);
-  const auto s = std::from_chars(body.data() + semicolon + 1, body.data() + body.size(), state);
-  if (m.ec != std::errc() || m.ptr != body.data() + semicolon || s.ec != std::errc() ||
-      s.ptr != body.data() + body.size()) {
-    return false;
+  return ModeState::kUnknown;
+}
+
+std::string ModeQuestions() {
+  std::string bytes;
+  for (const Mode& mode : kModes) {
+    if (mode.asked) bytes += "\x1b[?" + std::to_string(mode.number) + "$p";
   }
+  return bytes;
+}
+
+bool IsModeReport(const Sequence& reply) {
+  return reply.introducer == '[' && reply.leader == '?' && reply.intermediates == "$" &&
+         reply.final == 'y' && reply.params.size() == 2;
+}
+
+bool TakeModeReport(const Sequence& reply, FoundModes& found, std::string& sendNow) {
+  if (!IsModeReport(reply)) return false;
   // 1 set, 2 reset, 3 set for good, 4 reset for good; 0 a mode the terminal does not know.
-  const ModeState value = state == 1 || state == 3   ? ModeState::kSet
-                          : state == 2 || state == 4 ? ModeState::kReset
-                                                     : ModeState::kUnknown;
-  switch (mode) {
-    case 1036:
-      found.altSendsEscape = value;
-      break;
-    case 7:
-      found.autowrap = value;
-      break;
-    case 25:
-      found.cursorVisible = value;
-      break;
-    case 1:
-      found.cursorKeys = value;
-      break;
-    case 66:
-      found.keypad = value;
-      break;
-    default:
-      break;
+  const int report = reply.params[1];
+  const ModeState value = report == 1 || report == 3   ? ModeState::kSet
+                          : report == 2 || report == 4 ? ModeState::kReset
+                                                       : ModeState::kUnknown;
+  for (std::size_t k = 0; k < kModeCount; ++k) {
+    const Mode& mode = kModes[k];
+    if (mode.number != reply.params[0] || !mode.asked) continue;
+    found.state[k] = value;
+    if (mode.take == OnTake::kSetWhenReportedReset && value == ModeState::kReset &&
+        !found.setByUs[k]) {
+      found.setByUs[k] = true;
+      sendNow += SetBytes(mode);
+    }
   }
   return true;
 }
 
 std::string TakeModesBytes(std::string_view keypadOn, bool ask) {
   // The questions first: the answers tell the modes as they were before ours.
-  std::string bytes = ask ? std::string(kModeQuestions) : std::string();
-  bytes += "\x1b[?1049h\x1b[?7l";
+  std::string bytes = ask ? ModeQuestions() : std::string();
+  for (const Mode& mode : kModes) {
+    if (mode.take == OnTake::kSet) bytes += SetBytes(mode);
+    if (mode.take == OnTake::kReset) bytes += Private(mode.number, false);
+  }
   // The keypad transmit string without its keypad application mode (ESC =): in that mode
   // urxvt, st and mlterm send the keypad's digit codes for its cursor keys with Num Lock off,
   // where a PC's keypad is the cursor keys; in numeric mode every terminal sends the cursor
@@ -66,16 +70,31 @@ std::string TakeModesBytes(std::string_view keypadOn, bool ask) {
   return bytes;
 }
 
-std::string GiveBackModesBytes(const FoundModes& found, bool altSendsEscapeSet,
-                               std::string_view keypadOff) {
+std::string GiveBackModesBytes(const FoundModes& found, std::string_view keypadOff) {
   std::string bytes;
-  if (altSendsEscapeSet) bytes += Private(1036, false);
-  bytes += Private(7, found.autowrap != ModeState::kReset);
-  bytes += Private(25, found.cursorVisible != ModeState::kReset);
-  if (!keypadOff.empty()) {
-    bytes += keypadOff;
-    if (found.cursorKeys == ModeState::kSet) bytes += Private(1, true);
-    if (found.keypad == ModeState::kSet) bytes += "\x1b=";
+  bool keypadOffSent = false;
+  for (std::size_t k = 0; k < kModeCount; ++k) {
+    const Mode& mode = kModes[k];
+    const ModeState state = found.state[k];
+    switch (mode.giveBack) {
+      case OnGiveBack::kAsFound:
+        bytes += state == ModeState::kUnknown ? Private(mode.number, mode.usual)
+                                              : Private(mode.number, state == ModeState::kSet);
+        break;
+      case OnGiveBack::kResetIfWeSet:
+        if (found.setByUs[k]) bytes += Private(mode.number, false);
+        break;
+      case OnGiveBack::kAfterKeypadOff:
+        // A terminal whose entry has no keypad modes keeps its keypad untouched.
+        if (keypadOff.empty()) break;
+        if (!keypadOffSent) bytes += keypadOff;
+        keypadOffSent = true;
+        if (state == ModeState::kSet) bytes += SetBytes(mode);
+        break;
+      case OnGiveBack::kReset:
+        bytes += Private(mode.number, false);
+        break;
+    }
   }
   return bytes;
 }

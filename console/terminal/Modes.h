@@ -1,38 +1,79 @@
 #pragma once
-// The terminal modes the front end changes, and giving each back as it was found. The front end
-// asks the terminal for each mode's state (DECRQM) when it takes the terminal; a mode the
+// The terminal modes the front end changes, and giving each back as it was found: one table says
+// of each mode whether it is asked for (DECRQM), what taking the terminal does with it and what
+// giving it back does, and both the take and the give-back bytes are made from it. A mode the
 // terminal reports is put back to that state, one it does not report goes back to its usual
 // state. Alt as an Esc prefix (xterm's mode 1036) is switched on only where the terminal reports
 // it off, so a terminal that reports nothing keeps it as it was.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "console/terminal/KeyDecoder.h"
 
 namespace console::terminal {
 
 enum class ModeState { kUnknown, kSet, kReset };
 
-struct FoundModes {
-  ModeState altSendsEscape = ModeState::kUnknown;  // 1036
-  ModeState autowrap = ModeState::kUnknown;        // 7
-  ModeState cursorVisible = ModeState::kUnknown;   // 25
-  ModeState cursorKeys = ModeState::kUnknown;      // 1, the cursor keys in application mode
-  ModeState keypad = ModeState::kUnknown;          // 66, the keypad in application mode
+// What taking the terminal does with a mode.
+enum class OnTake {
+  kNothing,               // left as it is (or set by the keypad transmit string)
+  kSet,                   // set
+  kReset,                 // reset
+  kSetWhenReportedReset,  // set once the terminal reports it reset
+};
+// What giving the terminal back does with it.
+enum class OnGiveBack {
+  kAsFound,         // as the terminal reported it, else its usual state
+  kResetIfWeSet,    // reset where we set it
+  kAfterKeypadOff,  // set again after the keypad local string where it was reported set
+  kReset,           // reset
 };
 
-// The questions: the state of each mode above.
-inline constexpr std::string_view kModeQuestions =
-    "\x1b[?1036$p\x1b[?7$p\x1b[?25$p\x1b[?1$p\x1b[?66$p";
+struct Mode {
+  int number;  // a DEC private mode
+  bool asked;  // its state is asked for on taking the terminal
+  OnTake take;
+  OnGiveBack giveBack;
+  bool usual;                 // kAsFound: the state when the terminal did not say
+  std::string_view setBytes;  // the bytes that set it, when not CSI ? number h
+};
 
-// Takes an answer (CSI ? mode ; state $ y) into `found`; false when `reply` is no such answer.
-bool TakeModeReport(std::string_view reply, FoundModes& found);
+inline constexpr Mode kModes[] = {
+    {1036, true, OnTake::kSetWhenReportedReset, OnGiveBack::kResetIfWeSet, false, ""},  // Alt
+    {7, true, OnTake::kReset, OnGiveBack::kAsFound, true, ""},                          // autowrap
+    {25, true, OnTake::kNothing, OnGiveBack::kAsFound, true, ""},               // the cursor shown
+    {1, true, OnTake::kNothing, OnGiveBack::kAfterKeypadOff, false, ""},        // cursor keys
+    {66, true, OnTake::kNothing, OnGiveBack::kAfterKeypadOff, false, "\x1b="},  // the keypad
+    {1049, false, OnTake::kSet, OnGiveBack::kReset, false, ""},  // the alternate screen, last
+};
+inline constexpr std::size_t kModeCount = std::size(kModes);
 
-// What the front end sends on taking the terminal: the questions (unless `ask` is false), then
-// the alternate screen, autowrap off and the keypad in transmit mode (keypadOn, from terminfo).
+// What the terminal reported of each mode of kModes, and which we set on a report.
+struct FoundModes {
+  std::array<ModeState, kModeCount> state{};
+  std::array<bool, kModeCount> setByUs{};
+  ModeState Of(int number) const;
+};
+
+// The questions: the state of each asked mode.
+std::string ModeQuestions();
+
+// Whether an answer is a mode report (CSI ? mode ; state $ y).
+bool IsModeReport(const Sequence& reply);
+
+// Takes a mode report (CSI ? mode ; state $ y) into `found`; false when `reply` is no such
+// report. What to send at once for it (a mode set once reported reset) is added to `sendNow`.
+bool TakeModeReport(const Sequence& reply, FoundModes& found, std::string& sendNow);
+
+// What the front end sends on taking the terminal: the questions (unless `ask` is false), the
+// modes that taking sets or resets, and the keypad transmit string (keypadOn, from terminfo)
+// without its keypad application mode.
 std::string TakeModesBytes(std::string_view keypadOn, bool ask);
 
-// The bytes that give the modes back: each as found, or its usual state (autowrap on, cursor
-// shown, keypad local) when the terminal did not say; Alt as Esc prefix off only where we set it.
-std::string GiveBackModesBytes(const FoundModes& found, bool altSendsEscapeSet,
-                               std::string_view keypadOff);
+// The bytes that give the modes back, the keypad local string (keypadOff, from terminfo; empty:
+// the keypad is left untouched) among them.
+std::string GiveBackModesBytes(const FoundModes& found, std::string_view keypadOff);
 
 }  // namespace console::terminal

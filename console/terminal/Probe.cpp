@@ -2,29 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <vector>
+#include <cstdlib>
+#include <utility>
 
 namespace console::terminal {
 namespace {
 
 bool Contains(std::string_view s, std::string_view part) {
   return s.find(part) != std::string_view::npos;
-}
-
-// The numeric parameters of a CSI answer between its first byte after ESC [ (and a leader)
-// and its final byte.
-std::vector<int> Params(std::string_view body) {
-  std::vector<int> params(1, 0);
-  for (char c : body) {
-    if (c >= '0' && c <= '9') {
-      if (params.back() < 1000000) params.back() = params.back() * 10 + (c - '0');
-    } else if (c == ';') {
-      params.push_back(0);
-    } else {
-      break;
-    }
-  }
-  return params;
 }
 
 }  // namespace
@@ -44,25 +29,38 @@ ColourMode ChooseColours(std::string_view term, std::string_view colorterm, int 
   return ColourMode::kMonochrome;
 }
 
-bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
-  const char* locale = nullptr;
-  for (const char* candidate : {lcAll, lcCtype, lang}) {
-    if (candidate != nullptr && *candidate != '\0') {
+bool LocaleIsUtf8(const Environment& env) {
+  const std::string* locale = nullptr;
+  for (const std::string* candidate : {&env.lcAll, &env.lcCtype, &env.lang}) {
+    if (!candidate->empty()) {
       locale = candidate;
       break;
     }
   }
   if (locale == nullptr) return false;
   std::string lower;
-  for (const char* p = locale; *p != '\0'; ++p) {
-    if (*p != '-') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+  for (char c : *locale) {
+    if (c != '-') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   return Contains(lower, "utf8");
 }
 
-bool UnderMultiplexer(std::string_view term, const char* tmux, const char* sty) {
-  auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
-  return set(tmux) || set(sty) || term.rfind("tmux", 0) == 0 || term.rfind("screen", 0) == 0;
+bool OverSsh(const Environment& env) {
+  return !env.sshConnection.empty() || !env.sshTty.empty();
+}
+
+bool DrawsSextants(const Environment& env) {
+  return env.term.rfind("xterm-kitty", 0) == 0 || env.term.rfind("foot", 0) == 0 ||
+         env.termProgram == "WezTerm";
+}
+
+bool AsksModes(const Environment& env) {
+  return env.term.rfind("linux", 0) != 0;
+}
+
+bool UnderMultiplexer(const Environment& env) {
+  return !env.tmux.empty() || !env.sty.empty() || env.term.rfind("tmux", 0) == 0 ||
+         env.term.rfind("screen", 0) == 0;
 }
 
 std::string GraphicsQueries(bool underMultiplexer) {
@@ -72,35 +70,42 @@ std::string GraphicsQueries(bool underMultiplexer) {
   return queries;
 }
 
-bool TakeAnswer(std::string_view reply, pictures::DisplayInfo& display) {
-  if (reply.size() < 3 || reply[0] != '\x1b') return false;
-  if (reply[1] == '_') {  // kitty graphics: ESC _ G i=31;OK ESC backslash
-    if (reply.size() > 2 && reply[2] == 'G' && Contains(reply, "i=31") && Contains(reply, ";OK")) {
-      display.kittyGraphics = true;
-    }
-    return false;
+bool IsDeviceAttributes(const Sequence& s) {
+  return s.introducer == '[' && s.leader == '?' && s.final == 'c' && s.intermediates.empty();
+}
+
+void TakeDeviceAttributes(const Sequence& s, pictures::DisplayInfo& display) {
+  for (std::size_t k = 1; k < s.params.size(); ++k) {
+    if (s.params[k] == 4) display.sixel = true;
   }
-  if (reply[1] != '[') return false;
-  const char final = reply.back();
-  if (reply[2] == '?' && final == 'c') {  // primary device attributes
-    const std::vector<int> attributes = Params(reply.substr(3));
-    for (std::size_t k = 1; k < attributes.size(); ++k) {
-      if (attributes[k] == 4) display.sixel = true;
-    }
-    return true;
+}
+
+bool IsWindowSize(const Sequence& s) {
+  return s.introducer == '[' && s.leader == 0 && s.final == 't' && s.intermediates.empty();
+}
+
+void TakeWindowSize(const Sequence& s, pictures::DisplayInfo& display) {
+  const auto& p = s.params;
+  if (p.size() != 3 || p[1] <= 0 || p[2] <= 0) return;
+  if (p[0] == 6) {  // the cell size: 6 ; height ; width
+    display.cellHeightPx = p[1];
+    display.cellWidthPx = p[2];
+  } else if (p[0] == 4 && display.cellWidthPx == 0 && display.columns > 0 && display.rows > 0) {
+    display.cellHeightPx = p[1] / display.rows;  // the text area: 4 ; height ; width
+    display.cellWidthPx = p[2] / display.columns;
   }
-  if (final == 't') {
-    const std::vector<int> p = Params(reply.substr(2));
-    if (p.size() == 3 && p[0] == 6 && p[1] > 0 && p[2] > 0) {  // cell size: 6 ; height ; width
-      display.cellHeightPx = p[1];
-      display.cellWidthPx = p[2];
-    } else if (p.size() == 3 && p[0] == 4 && p[1] > 0 && p[2] > 0 && display.cellWidthPx == 0 &&
-               display.columns > 0 && display.rows > 0) {  // text area: 4 ; height ; width
-      display.cellHeightPx = p[1] / display.rows;
-      display.cellWidthPx = p[2] / display.columns;
-    }
-  }
-  return false;
+}
+
+bool IsKittyGraphicsAnswer(const Sequence& s) {
+  return s.introducer == '_' && !s.text.empty() && s.text[0] == 'G';
+}
+
+void TakeKittyGraphicsAnswer(const Sequence& s, pictures::DisplayInfo& display) {
+  if (Contains(s.text, "i=31") && Contains(s.text, ";OK")) display.kittyGraphics = true;
+}
+
+bool IsKeyboardProtocolAnswer(const Sequence& s) {
+  return s.introducer == '[' && s.leader == '?' && s.final == 'u' && s.intermediates.empty();
 }
 
 int AnswerWaitMs(int roundTripMs, bool overSsh) {
@@ -121,8 +126,38 @@ long long Owed::GiveUpAt() const {
   return asked_.back() + AnswerWaitMs(roundTripMs_, overSsh_);
 }
 
-bool IsKeyboardProtocolAnswer(std::string_view reply) {
-  return reply.size() >= 4 && reply.substr(0, 3) == "\x1b[?" && reply.back() == 'u';
+Environment ProcessEnvironment() {
+  auto get = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  };
+  return {
+      get("TERM"),           get("COLORTERM"), get("TERM_PROGRAM"), get("TMUX"),     get("STY"),
+      get("SSH_CONNECTION"), get("SSH_TTY"),   get("LC_ALL"),       get("LC_CTYPE"), get("LANG")};
+}
+
+std::string Probe::AskGraphics(long long now) {
+  if (askedGraphics_) return {};
+  askedGraphics_ = true;
+  owed_.Asked(now);
+  return GraphicsQueries(UnderMultiplexer(env_));
+}
+
+bool Probe::Take(const Sequence& answer, pictures::DisplayInfo& display, long long now) {
+  if (IsDeviceAttributes(answer)) {
+    TakeDeviceAttributes(answer, display);
+    owed_.FenceCame(now);
+    return true;
+  }
+  if (IsWindowSize(answer)) {
+    TakeWindowSize(answer, display);
+    return true;
+  }
+  if (IsKittyGraphicsAnswer(answer)) {
+    TakeKittyGraphicsAnswer(answer, display);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace console::terminal

@@ -1,14 +1,28 @@
 #pragma once
-// What the terminal can do, from its environment, its terminfo entry and its answers to queries.
-// Pure functions, so that each rule is tested alone.
+// What the terminal can do, from its environment, its terminfo entry and its answers to queries:
+// every rule about the environment (the colours, UTF-8, sextants, SSH, the Linux console, the
+// multiplexers) and about the answers, as pure functions tested alone, and the probe itself, one
+// object: what the terminal has been asked and owes, how long its link takes, what it answered.
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
 
 #include "console/terminal/Colours.h"
+#include "console/terminal/KeyDecoder.h"
 #include "console/terminal/pictures/DisplayInfo.h"
 
 namespace console::terminal {
+
+// The environment variables the rules read ("" for one that is not set).
+struct Environment {
+  std::string term, colorterm, termProgram;
+  std::string tmux, sty;              // set by tmux and GNU screen in their panes
+  std::string sshConnection, sshTty;  // set by the SSH server
+  std::string lcAll, lcCtype, lang;
+};
+// The process's own.
+Environment ProcessEnvironment();
 
 // The colours to use: truecolour when COLORTERM says so or terminfo knows direct colour, else by
 // terminfo's colour count (-1 when there is no terminfo entry: then by the terminal's name).
@@ -17,27 +31,43 @@ ColourMode ChooseColours(std::string_view term, std::string_view colorterm, int 
 
 // Whether the locale's character set is UTF-8, from LC_ALL, LC_CTYPE and LANG (the first that
 // is set and not empty decides).
-bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
+bool LocaleIsUtf8(const Environment& env);
+
+// Whether the program runs over SSH: the link may be slow, and answers are waited for longer.
+bool OverSsh(const Environment& env);
+
+// Whether the terminal draws the sextant block characters (kitty, foot, WezTerm).
+bool DrawsSextants(const Environment& env);
+
+// Whether the terminal may be asked the state of its modes: the Linux console shows a question
+// it does not know as text.
+bool AsksModes(const Environment& env);
+
+// Whether the terminal is tmux or GNU screen: TMUX or STY set, or TERM naming one of them.
+bool UnderMultiplexer(const Environment& env);
 
 // The queries sent to learn about graphics: the kitty graphics query, the cell size and the text
-// area's size in pixels, and last the device attributes, which every terminal answers, so that
-// its answer marks the end of the answers.
+// area's size in pixels, and last the device attributes (the fence below).
 inline constexpr std::string_view kKittyGraphicsQuery =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 inline constexpr std::string_view kSizeAndAttributeQueries = "\x1b[16t\x1b[14t\x1b[c";
-
-// Whether the terminal is tmux or GNU screen: TMUX or STY set, or TERM naming one of them.
-bool UnderMultiplexer(std::string_view term, const char* tmux, const char* sty);
 
 // The queries to send. tmux and screen pass no kitty graphics and would keep the kitty query's
 // string as the pane's title, so they are not sent it.
 std::string GraphicsQueries(bool underMultiplexer);
 
-// Takes one answer into `display`. Returns true when the answer was the device attributes.
-bool TakeAnswer(std::string_view reply, pictures::DisplayInfo& display);
-
-// Whether an answer is the keyboard protocol's flags (CSI ? flags u).
-bool IsKeyboardProtocolAnswer(std::string_view reply);
+// The terminal's answers, each as the decoder parsed it.
+// The device attributes (CSI ? ... c); sixel when 4 is among them.
+bool IsDeviceAttributes(const Sequence& s);
+void TakeDeviceAttributes(const Sequence& s, pictures::DisplayInfo& display);
+// The cell size (CSI 6 ; height ; width t) or the text area's size (CSI 4 ; height ; width t).
+bool IsWindowSize(const Sequence& s);
+void TakeWindowSize(const Sequence& s, pictures::DisplayInfo& display);
+// The kitty graphics answer (ESC _ G ... ESC \); the graphics are there when it says OK.
+bool IsKittyGraphicsAnswer(const Sequence& s);
+void TakeKittyGraphicsAnswer(const Sequence& s, pictures::DisplayInfo& display);
+// The keyboard protocol's flags (CSI ? flags u).
+bool IsKeyboardProtocolAnswer(const Sequence& s);
 
 // The device attributes question ends every batch of questions: every terminal answers it, and
 // answers in order, so its answer says that everything asked before it has been answered.
@@ -76,6 +106,32 @@ class Owed {
   std::deque<long long> asked_;
   int roundTripMs_ = -1;
   bool overSsh_;
+};
+
+// The probe: the environment's rules applied once, the questions owed, and the answers taken
+// into the display's description.
+class Probe {
+ public:
+  explicit Probe(Environment env) : env_(std::move(env)), owed_(OverSsh(env_)) {}
+
+  const Environment& Env() const { return env_; }
+  Owed& Questions() { return owed_; }
+  const Owed& Questions() const { return owed_; }
+
+  // What the environment says of the display, before any answer: the sextants.
+  void Describe(pictures::DisplayInfo& display) const { display.sextants = DrawsSextants(env_); }
+  // The graphics questions, asked once; empty when they have been asked.
+  std::string AskGraphics(long long now);
+  bool AskedGraphics() const { return askedGraphics_; }
+
+  // Takes an answer to the graphics questions into `display`; false when it is none of theirs.
+  // The device attributes answer a batch.
+  bool Take(const Sequence& answer, pictures::DisplayInfo& display, long long now);
+
+ private:
+  Environment env_;
+  Owed owed_;
+  bool askedGraphics_ = false;
 };
 
 }  // namespace console::terminal

@@ -16,6 +16,7 @@
 #include "console/FrontEnd.h"
 #include "console/terminal/Display.h"
 #include "console/terminal/Input.h"
+#include "console/terminal/Modes.h"
 #include "console/terminal/Probe.h"
 #include "console/terminal/Signals.h"
 #include "console/terminal/TermInfo.h"
@@ -26,33 +27,22 @@ namespace {
 
 using tty::TerminalState;
 
-bool OverSsh() {
-  return std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY");
-}
-
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 // A burst of tones is one bell: a tone that starts within this long of the last one's end
 // belongs to the same burst.
 constexpr long long kBurstGapMs = 100;
 
-ColourMode ColoursOf(const TermInfo& info) {
-  return ChooseColours(Env("TERM"), Env("COLORTERM"), info.colours, info.direct);
-}
-
-bool Utf8Locale() {
-  return LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+ColourMode ColoursOf(const TermInfo& info, const Environment& env) {
+  return ChooseColours(env.term, env.colorterm, info.colours, info.direct);
 }
 
 }  // namespace
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalFrontEnd(const TermInfo& info, Input input)
-      : display_(ColoursOf(info), Utf8Locale(), info.can), input_(input), owed_(OverSsh()) {}
+  TerminalFrontEnd(const TermInfo& info, Input input, Environment env)
+      : display_(ColoursOf(info, env), LocaleIsUtf8(env), info.can),
+        input_(input),
+        probe_(std::move(env)) {}
 
   bool HasColours() override { return display_.HasColours(); }
 
@@ -91,6 +81,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   void GiveBack() override {
     // Answers still on their way would reach the shell as typed text: wait for them first.
+    leaving_ = true;
     SwallowOwedAnswers();
     // The last frame first (the end screen, or the sheet with the ^C of a break): on a terminal
     // without an alternate screen it is what stays; with one, the user's own screen comes back.
@@ -107,14 +98,15 @@ class TerminalFrontEnd : public FrontEnd {
   // What the terminal can show beyond cells, asked the first time.
   pictures::DisplayInfo Describe() {
     Take();
-    if (!probed_) Probe();
+    if (!probe_.AskedGraphics()) AskAboutGraphics();
     return display_.Info();
   }
 
  private:
   void Take() {
     if (!tty::Take()) return;
-    Asked();  // the modes' questions, ended by the fence
+    probe_.Questions().Asked(NowMs());  // the modes' questions, ended by the fence
+    NoteOwed();
     display_.Measure();
     display_.RedrawAll();
   }
@@ -173,72 +165,90 @@ class TerminalFrontEnd : public FrontEnd {
       const int left = deadline < 0 ? -1 : static_cast<int>(std::max<long long>(0, deadline - now));
       int wait = input_.WaitLimit(left, now);
       // An unfinished sequence that may be an answer is decided when the answer is given up.
-      if (owed_.Waiting(now) && wait == 0) {
-        wait = static_cast<int>(owed_.GiveUpAt() - now);
+      if (probe_.Questions().Waiting(now) && wait == 0) {
+        wait = static_cast<int>(probe_.Questions().GiveUpAt() - now);
         if (left >= 0) wait = std::min(wait, left);
       }
       ReadInput(wait);
     }
   }
 
-  void ReadInput(int waitMs) {
-    std::vector<std::string> replies;
-    input_.Read(waitMs, display_.DropsKeys(), owed_.Waiting(NowMs()), replies);
-    for (const std::string& reply : replies) {
-      if (IsKeyboardProtocolAnswer(reply)) {
-        tty::UseKittyKeys();
-        continue;
+  // Who takes each of the terminal's answers: the first row that matches. An answer no row
+  // takes (one nobody asked for) is dropped.
+  struct AnswerRoute {
+    bool (*matches)(const Sequence&);
+    void (TerminalFrontEnd::*take)(const Sequence&);
+  };
+
+  // The keyboard protocol is there: from now on it tells Esc apart (not pushed while leaving).
+  void TakeKeyboardProtocol(const Sequence&) {
+    if (!leaving_) tty::UseKittyKeys();
+  }
+  void TakeModeReport(const Sequence& answer) { tty::TakeModeReport(answer); }
+  void TakeGraphicsAnswer(const Sequence& answer) {
+    probe_.Take(answer, display_.Info(), NowMs());
+    NoteOwed();
+  }
+
+  void TakeAnswers(const std::vector<Sequence>& answers) {
+    static constexpr AnswerRoute kAnswerRoutes[] = {
+        {IsKeyboardProtocolAnswer, &TerminalFrontEnd::TakeKeyboardProtocol},
+        {IsModeReport, &TerminalFrontEnd::TakeModeReport},
+        {IsDeviceAttributes, &TerminalFrontEnd::TakeGraphicsAnswer},
+        {IsWindowSize, &TerminalFrontEnd::TakeGraphicsAnswer},
+        {IsKittyGraphicsAnswer, &TerminalFrontEnd::TakeGraphicsAnswer},
+    };
+    for (const Sequence& answer : answers) {
+      for (const AnswerRoute& route : kAnswerRoutes) {
+        if (!route.matches(answer)) continue;
+        (this->*route.take)(answer);
+        break;
       }
-      if (tty::TakeModeReport(reply)) continue;
-      if (TakeAnswer(reply, display_.Info())) FenceCame();
     }
+  }
+
+  void ReadInput(int waitMs) {
+    std::vector<Sequence> answers;
+    input_.Read(waitMs, display_.DropsKeys(), probe_.Questions().Waiting(NowMs()), answers);
+    TakeAnswers(answers);
   }
 
   // Waits, bounded by what the link has shown, for the answers the terminal still owes, and
   // takes them as answers (keys typed meanwhile are dropped): the program is leaving.
-  // A batch of questions ended by the fence went out, or the fence's answer came; the crash
-  // handler learns what is owed.
-  void Asked() {
-    owed_.Asked(NowMs());
-    tty::Owe(static_cast<int>(owed_.Count()), owed_.GiveUpAt());
-  }
-  void FenceCame() {
-    owed_.FenceCame(NowMs());
-    tty::Owe(static_cast<int>(owed_.Count()), owed_.GiveUpAt());
+  // The crash handler learns what is owed: a crash's give-back reads it away first.
+  void NoteOwed() {
+    const Owed& owed = probe_.Questions();
+    tty::Owe(static_cast<int>(owed.Count()), owed.GiveUpAt());
   }
 
   void SwallowOwedAnswers() {
+    const Owed& owed = probe_.Questions();
     while (tty::State() == TerminalState::kTaken) {
       const long long now = NowMs();
-      if (!owed_.Waiting(now)) break;
-      std::vector<std::string> replies;
-      input_.Read(static_cast<int>(owed_.GiveUpAt() - now), true, true, replies);
-      for (const std::string& reply : replies) {
-        if (tty::TakeModeReport(reply)) continue;
-        if (TakeAnswer(reply, display_.Info())) FenceCame();
-      }
+      if (!owed.Waiting(now)) break;
+      std::vector<Sequence> answers;
+      input_.Read(static_cast<int>(owed.GiveUpAt() - now), true, true, answers);
+      TakeAnswers(answers);
     }
   }
 
   // Asks the terminal once what it can show beyond text, and waits for the answers until the
   // fence's answer comes or the link's deadline passes; an answer that comes later is still
   // taken as an answer, never as keys.
-  void Probe() {
-    probed_ = true;
+  void AskAboutGraphics() {
     pictures::DisplayInfo& info = display_.Info();
     info.utf8 = display_.Utf8();
     info.colours = display_.Colours();
-    const std::string term = Env("TERM");
-    info.sextants = term.rfind("xterm-kitty", 0) == 0 || term.rfind("foot", 0) == 0 ||
-                    Env("TERM_PROGRAM") == "WezTerm";
+    probe_.Describe(info);
     if (tty::State() == TerminalState::kLost) return;
-    tty::Send(GraphicsQueries(UnderMultiplexer(term, std::getenv("TMUX"), std::getenv("STY"))));
-    Asked();
+    tty::Send(probe_.AskGraphics(NowMs()));
+    NoteOwed();
     const bool hadKey = input_.TakeGotKey();
+    const Owed& owed = probe_.Questions();
     while (tty::State() != TerminalState::kLost && !BreakPending()) {
       const long long now = NowMs();
-      if (!owed_.Waiting(now)) break;
-      ReadInput(static_cast<int>(owed_.GiveUpAt() - now));
+      if (!owed.Waiting(now)) break;
+      ReadInput(static_cast<int>(owed.GiveUpAt() - now));
       HandleSignals();
     }
     if (hadKey) input_.NoteGotKey();
@@ -248,11 +258,11 @@ class TerminalFrontEnd : public FrontEnd {
 
   Display display_;
   Input input_;
-  Owed owed_;  // the questions the terminal has yet to answer
+  Probe probe_;  // what the terminal was asked, owes and answered
+  bool leaving_ = false;
   bool redrawNow_ = false;
   bool toneOn_ = false;
   long long toneStoppedAt_ = -1000000;
-  bool probed_ = false;
 };
 
 namespace {
@@ -276,18 +286,18 @@ TerminalFrontEnd* Attach() {
                  program_invocation_short_name, std::getenv("TERM"));
     return nullptr;
   }
-  // The Linux console shows a question it does not know as text.
-  tty::Configure(info.keypadOn, info.keypadOff, Env("TERM").rfind("linux", 0) != 0);
+  Environment env = ProcessEnvironment();
+  tty::Configure(info.keypadOn, info.keypadOff, AsksModes(env));
   if (!signals::OpenWakePipe()) {
     CannotSetUp();
     return nullptr;
   }
   Input input;
-  if (!input.Open(tty::Fd(), signals::WakeFd(), Utf8Locale(), info.keys)) {
+  if (!input.Open(tty::Fd(), signals::WakeFd(), LocaleIsUtf8(env), info.keys)) {
     CannotSetUp();
     return nullptr;
   }
-  auto terminal = std::make_unique<TerminalFrontEnd>(info, input);
+  auto terminal = std::make_unique<TerminalFrontEnd>(info, input, std::move(env));
   TerminalFrontEnd* installed = terminal.get();
   UseFrontEnd(std::move(terminal));
   return installed;

@@ -31,7 +31,6 @@ bool stuck = false;  // a write gave up on a terminal that does not read
 std::string keypadOn, keypadOff;
 bool askModes = true;
 FoundModes found;
-bool altSendsEscapeSet = false;  // we switched Alt as an Esc prefix on
 
 // The fences the terminal has yet to answer and when they are given up on, for the crash
 // handler: the deadline is set before the count.
@@ -92,8 +91,7 @@ void SetState(TerminalState s) {
 void SetGiveBackBytes() {
   std::string bytes = "\x1b[0m";
   if (kittyKeys) bytes += "\x1b[<u";
-  bytes += GiveBackModesBytes(found, altSendsEscapeSet, keypadOff);
-  bytes += "\x1b[?1049l";
+  bytes += GiveBackModesBytes(found, keypadOff);
   if (bytes.size() > sizeof giveBackBytes) bytes.erase(0, bytes.size() - sizeof giveBackBytes);
   giveBackLength = bytes.size();
   std::memcpy(giveBackBytes, bytes.data(), bytes.size());
@@ -265,7 +263,6 @@ bool Take() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   found = FoundModes{};  // the user may have changed them since we last had the terminal
-  altSendsEscapeSet = false;
   SetGiveBackBytes();
   SetState(TerminalState::kTaken);
   tcsetattr(ttyFd, TCSADRAIN, &raw);
@@ -305,13 +302,10 @@ void Owe(int batches, long long giveUpAtMs) {
   fencesOwed = batches;
 }
 
-bool TakeModeReport(std::string_view reply) {
-  if (!terminal::TakeModeReport(reply, found)) return false;
-  if (found.altSendsEscape == ModeState::kReset && !altSendsEscapeSet &&
-      State() == TerminalState::kTaken) {
-    altSendsEscapeSet = true;
-    Send("\x1b[?1036h");
-  }
+bool TakeModeReport(const Sequence& reply) {
+  std::string sendNow;
+  if (!terminal::TakeModeReport(reply, found, sendNow)) return false;
+  if (!sendNow.empty() && State() == TerminalState::kTaken) Send(sendNow);
   SetGiveBackBytes();
   return true;
 }

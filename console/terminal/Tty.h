@@ -5,7 +5,11 @@
 // front end writes goes through Send, which writes nothing to a terminal given back.
 #include <string_view>
 
+#include "console/terminal/KeyDecoder.h"
+
 namespace console::terminal::tty {
+
+using terminal::Sequence;
 
 enum class TerminalState {
   kUntouched,  // never taken: the user's modes, no handlers of ours
@@ -40,7 +44,7 @@ void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bo
 void Owe(int batches, long long giveUpAtMs);
 
 // Takes the terminal's report of a mode's state; false when `reply` is no such report.
-bool TakeModeReport(std::string_view reply);
+bool TakeModeReport(const Sequence& reply);
 
 // The terminal answered the keyboard protocol's question: from now on it tells Esc apart.
 void UseKittyKeys();

@@ -1,12 +1,23 @@
-// The terminal's reports of its modes, and the bytes that give each mode back as found.
+// The terminal's reports of its modes, and the bytes, made from the one table of modes, that
+// take the terminal and give each mode back as found.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "console/terminal/KeyDecoder.h"
 #include "console/terminal/Modes.h"
 
 namespace console::terminal {
 namespace {
+
+// A reply as the decoder parses it (an empty sequence when it is no reply).
+Sequence Parsed(const std::string& reply) {
+  const Decoded d = DecodeKeys(reply, 100);
+  for (const KeyEvent& e : d.events) {
+    if (e.kind == KeyEvent::kReply) return e.answer;
+  }
+  return {};
+}
 
 struct ReportCase {
   const char* name;
@@ -20,8 +31,10 @@ class ModeReport : public ::testing::TestWithParam<ReportCase> {};
 TEST_P(ModeReport, IsTakenOnlyWhenWhole) {
   const ReportCase& c = GetParam();
   FoundModes found;
-  EXPECT_EQ(TakeModeReport(c.reply, found), c.isReport);
-  EXPECT_EQ(found.autowrap, c.autowrap);
+  std::string sendNow;
+  EXPECT_EQ(TakeModeReport(Parsed(c.reply), found, sendNow), c.isReport);
+  EXPECT_EQ(found.Of(7), c.autowrap);
+  EXPECT_EQ(sendNow, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -38,27 +51,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{"keyboardProtocolFlags", "\x1b[?1u", false, ModeState::kUnknown}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ModeReport, AltAsAnEscPrefixIsSwitchedOnOnlyWhereReportedOff) {
+  FoundModes found;
+  std::string sendNow;
+  ASSERT_TRUE(TakeModeReport(Parsed("\x1b[?1036;1$y"), found, sendNow));
+  EXPECT_EQ(sendNow, "");
+  ASSERT_TRUE(TakeModeReport(Parsed("\x1b[?1036;2$y"), found, sendNow));
+  EXPECT_EQ(sendNow, "\x1b[?1036h");
+  ASSERT_TRUE(TakeModeReport(Parsed("\x1b[?1036;2$y"), found, sendNow));
+  EXPECT_EQ(sendNow, "\x1b[?1036h") << "once";
+  EXPECT_EQ(GiveBackModesBytes(found, ""), "\x1b[?1036l\x1b[?7h\x1b[?25h\x1b[?1049l");
+}
+
 TEST(GiveBackModes, EachAsReportedOrItsUsualState) {
   const std::string keypadOff = "\x1b[?1l\x1b>";
-  EXPECT_EQ(GiveBackModesBytes(FoundModes{}, false, keypadOff), "\x1b[?7h\x1b[?25h\x1b[?1l\x1b>");
+  EXPECT_EQ(GiveBackModesBytes(FoundModes{}, keypadOff),
+            "\x1b[?7h\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l");
   FoundModes found;
-  found.autowrap = ModeState::kReset;
-  found.cursorVisible = ModeState::kReset;
-  found.cursorKeys = ModeState::kSet;
-  found.keypad = ModeState::kSet;
-  EXPECT_EQ(GiveBackModesBytes(found, true, keypadOff),
-            "\x1b[?1036l\x1b[?7l\x1b[?25l\x1b[?1l\x1b>\x1b[?1h\x1b=");
+  std::string sendNow;
+  for (const char* report :
+       {"\x1b[?1036;2$y", "\x1b[?7;2$y", "\x1b[?25;2$y", "\x1b[?1;1$y", "\x1b[?66;1$y"}) {
+    ASSERT_TRUE(TakeModeReport(Parsed(report), found, sendNow)) << report + 1;
+  }
+  EXPECT_EQ(GiveBackModesBytes(found, keypadOff),
+            "\x1b[?1036l\x1b[?7l\x1b[?25l\x1b[?1l\x1b>\x1b[?1h\x1b=\x1b[?1049l");
   // A terminal whose entry has no keypad modes keeps its keypad untouched.
-  EXPECT_EQ(GiveBackModesBytes(found, false, ""), "\x1b[?7l\x1b[?25l");
+  EXPECT_EQ(GiveBackModesBytes(found, ""), "\x1b[?1036l\x1b[?7l\x1b[?25l\x1b[?1049l");
 }
 
 TEST(TakeModes, TheQuestionsComeBeforeTheChanges) {
+  EXPECT_EQ(ModeQuestions(), "\x1b[?1036$p\x1b[?7$p\x1b[?25$p\x1b[?1$p\x1b[?66$p");
   const std::string bytes = TakeModesBytes("\x1b[?1h\x1b=", true);
-  EXPECT_EQ(bytes.find(kModeQuestions), 0u);
+  EXPECT_EQ(bytes.find(ModeQuestions()), 0u);
   // The keypad's application mode (ESC =) is left out of the transmit string.
-  EXPECT_EQ(bytes.substr(kModeQuestions.size()), "\x1b[?1049h\x1b[?7l\x1b[?1h");
-  EXPECT_EQ(TakeModesBytes("\x1b=", false), "\x1b[?1049h\x1b[?7l");  // urxvt's
-  EXPECT_EQ(TakeModesBytes("", false), "\x1b[?1049h\x1b[?7l");
+  EXPECT_EQ(bytes.substr(ModeQuestions().size()), "\x1b[?7l\x1b[?1049h\x1b[?1h");
+  EXPECT_EQ(TakeModesBytes("\x1b=", false), "\x1b[?7l\x1b[?1049h");  // urxvt's
 }
 
 }  // namespace

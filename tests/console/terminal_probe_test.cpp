@@ -1,7 +1,12 @@
-// The probe's pure parts: the rules that choose the colours and UTF-8 from the environment and
-// terminfo, that tell a multiplexer, and that read the terminal's answers to the queries.
+// The probe: the rules that choose from the environment and terminfo (the colours, UTF-8,
+// sextants, SSH, the Linux console, the multiplexers), the answers it takes, and how long it
+// waits for them.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
+#include "console/terminal/KeyDecoder.h"
 #include "console/terminal/Probe.h"
 
 namespace console::terminal {
@@ -33,65 +38,131 @@ TEST(Probe, ChoosesColours) {
   }
 }
 
-TEST(Probe, LocaleDecidesUtf8) {
-  EXPECT_TRUE(LocaleIsUtf8(nullptr, nullptr, "C.UTF-8"));
-  EXPECT_TRUE(LocaleIsUtf8(nullptr, nullptr, "en_GB.utf8"));
-  EXPECT_TRUE(LocaleIsUtf8("", "de_DE.UTF-8", "C"));
-  EXPECT_FALSE(LocaleIsUtf8("C", "de_DE.UTF-8", "en_US.UTF-8"));  // LC_ALL wins
-  EXPECT_FALSE(LocaleIsUtf8(nullptr, nullptr, "en_US.ISO-8859-1"));
-  EXPECT_FALSE(LocaleIsUtf8(nullptr, nullptr, nullptr));
+// Every rule about the environment, one table: the variables set, and what each rule says.
+struct EnvironmentCase {
+  const char* name;
+  Environment env;
+  bool utf8, ssh, sextants, asksModes, multiplexer;
+};
+
+void PrintTo(const EnvironmentCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+Environment Term(const char* term) {
+  Environment env;
+  env.term = term;
+  env.lang = "C.UTF-8";
+  return env;
+}
+
+Environment With(Environment env, std::string Environment::*variable, const char* value) {
+  env.*variable = value;
+  return env;
+}
+
+class EnvironmentRules : public ::testing::TestWithParam<EnvironmentCase> {};
+
+TEST_P(EnvironmentRules, SayWhatTheTerminalCanDo) {
+  const EnvironmentCase& c = GetParam();
+  EXPECT_EQ(LocaleIsUtf8(c.env), c.utf8);
+  EXPECT_EQ(OverSsh(c.env), c.ssh);
+  EXPECT_EQ(DrawsSextants(c.env), c.sextants);
+  EXPECT_EQ(AsksModes(c.env), c.asksModes);
+  EXPECT_EQ(UnderMultiplexer(c.env), c.multiplexer);
+}
+
+using E = Environment;
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnvironmentRules,
+    ::testing::Values(
+        EnvironmentCase{"Xterm", Term("xterm-256color"), true, false, false, true, false},
+        EnvironmentCase{"Kitty", Term("xterm-kitty"), true, false, true, true, false},
+        EnvironmentCase{"Foot", Term("foot-extra"), true, false, true, true, false},
+        EnvironmentCase{"WezTerm", With(Term("xterm-256color"), &E::termProgram, "WezTerm"), true,
+                        false, true, true, false},
+        EnvironmentCase{"LinuxConsole", Term("linux"), true, false, false, false, false},
+        EnvironmentCase{"OverSsh",
+                        With(Term("xterm"), &E::sshConnection, "10.0.0.1 50000 10.0.0.2 22"), true,
+                        true, false, true, false},
+        EnvironmentCase{"SshTtyOnly", With(Term("xterm"), &E::sshTty, "/dev/pts/3"), true, true,
+                        false, true, false},
+        EnvironmentCase{"TmuxVariable",
+                        With(Term("xterm-256color"), &E::tmux, "/tmp/tmux-0/default,42,0"), true,
+                        false, false, true, true},
+        EnvironmentCase{"TmuxTerm", Term("tmux-256color"), true, false, false, true, true},
+        EnvironmentCase{"ScreenTerm", Term("screen.xterm-256color"), true, false, false, true,
+                        true},
+        EnvironmentCase{"ScreenVariable", With(Term("xterm"), &E::sty, "1234.pts-0.host"), true,
+                        false, false, true, true},
+        EnvironmentCase{"LcAllWins",
+                        With(With(Term("xterm"), &E::lcAll, "C"), &E::lcCtype, "de_DE.UTF-8"),
+                        false, false, false, true, false},
+        EnvironmentCase{"LcCtypeWhenLcAllIsEmpty",
+                        With(With(Term("xterm"), &E::lang, "C"), &E::lcCtype, "de_DE.UTF-8"), true,
+                        false, false, true, false},
+        EnvironmentCase{"Utf8InSmallLetters", With(Term("xterm"), &E::lang, "en_GB.utf8"), true,
+                        false, false, true, false},
+        EnvironmentCase{"Latin1", With(Term("xterm"), &E::lang, "en_US.ISO-8859-1"), false, false,
+                        false, true, false},
+        EnvironmentCase{"NoLocale", With(Term("xterm"), &E::lang, ""), false, false, false, true,
+                        false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An answer as the decoder parses it.
+Sequence Parsed(const std::string& answer) {
+  const Decoded d = DecodeKeys(answer, 100);
+  EXPECT_EQ(d.events.size(), 1u) << answer.substr(1);
+  if (d.events.empty() || d.events[0].kind != KeyEvent::kReply) return {};
+  return d.events[0].answer;
 }
 
 TEST(Probe, TakesTheTerminalsAnswers) {
+  Probe probe(Environment{});
   pictures::DisplayInfo d;
   d.columns = 80;
   d.rows = 25;
-  EXPECT_FALSE(TakeAnswer("\x1b_Gi=31;OK\x1b\\", d));
+  probe.Questions().Asked(0);
+  EXPECT_TRUE(probe.Take(Parsed("\x1b_Gi=31;OK\x1b\\"), d, 1));
   EXPECT_TRUE(d.kittyGraphics);
-  EXPECT_FALSE(TakeAnswer("\x1b[6;20;10t", d));
+  EXPECT_TRUE(probe.Take(Parsed("\x1b[6;20;10t"), d, 1));
   EXPECT_EQ(d.cellHeightPx, 20);
   EXPECT_EQ(d.cellWidthPx, 10);
-  EXPECT_FALSE(TakeAnswer("\x1b[4;500;800t", d));  // the cell size is known already
+  EXPECT_TRUE(probe.Take(Parsed("\x1b[4;500;800t"), d, 1));  // the cell size is known already
   EXPECT_EQ(d.cellWidthPx, 10);
-  EXPECT_TRUE(TakeAnswer("\x1b[?62;4;22c", d));
+  EXPECT_TRUE(probe.Questions().Any());
+  EXPECT_TRUE(probe.Take(Parsed("\x1b[?62;4;22c"), d, 2));
   EXPECT_TRUE(d.sixel);
+  EXPECT_FALSE(probe.Questions().Any()) << "the device attributes answer the batch";
+  EXPECT_EQ(probe.Questions().RoundTripMs(), 2);
 
   pictures::DisplayInfo e;
   e.columns = 80;
   e.rows = 25;
-  EXPECT_FALSE(TakeAnswer("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", e));
+  EXPECT_TRUE(probe.Take(Parsed("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\"), e, 3));
   EXPECT_FALSE(e.kittyGraphics);
-  EXPECT_FALSE(TakeAnswer("\x1b[4;400;640t", e));
+  EXPECT_TRUE(probe.Take(Parsed("\x1b[4;400;640t"), e, 3));
   EXPECT_EQ(e.cellHeightPx, 16);
   EXPECT_EQ(e.cellWidthPx, 8);
-  EXPECT_TRUE(TakeAnswer("\x1b[?1;2c", e));
+  EXPECT_TRUE(probe.Take(Parsed("\x1b[?1;2c"), e, 3));
   EXPECT_FALSE(e.sixel);
-  EXPECT_TRUE(IsKeyboardProtocolAnswer("\x1b[?0u"));
-  EXPECT_FALSE(IsKeyboardProtocolAnswer("\x1b[?1;2c"));
+  EXPECT_FALSE(probe.Take(Parsed("\x1b[?7;1$y"), e, 3)) << "a mode report is not the probe's";
+  EXPECT_TRUE(IsKeyboardProtocolAnswer(Parsed("\x1b[?0u")));
+  EXPECT_FALSE(IsKeyboardProtocolAnswer(Parsed("\x1b[?1;2c")));
 }
 
-TEST(Probe, TmuxAndScreenAreNotSentTheKittyQuery) {
-  struct Case {
-    const char* term;
-    const char* tmux;
-    const char* sty;
-    bool multiplexer;
-  };
-  const Case cases[] = {
-      {"xterm-256color", nullptr, nullptr, false},
-      {"xterm-kitty", "", "", false},
-      {"xterm-256color", "/tmp/tmux-0/default,42,0", nullptr, true},
-      {"tmux-256color", nullptr, nullptr, true},
-      {"screen", nullptr, nullptr, true},
-      {"screen.xterm-256color", nullptr, nullptr, true},
-      {"xterm", nullptr, "1234.pts-0.host", true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(UnderMultiplexer(c.term, c.tmux, c.sty), c.multiplexer) << c.term;
-  }
+TEST(Probe, AsksForGraphicsOnceAndTmuxAndScreenAreNotSentTheKittyQuery) {
   EXPECT_EQ(GraphicsQueries(false),
             "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c");
   EXPECT_EQ(GraphicsQueries(true), "\x1b[16t\x1b[14t\x1b[c");
+  Probe probe(Term("tmux-256color"));
+  EXPECT_EQ(probe.AskGraphics(10), "\x1b[16t\x1b[14t\x1b[c");
+  EXPECT_EQ(probe.Questions().Count(), 1u);
+  EXPECT_EQ(probe.AskGraphics(20), "");
+  EXPECT_EQ(probe.Questions().Count(), 1u);
+  pictures::DisplayInfo d;
+  Probe(Term("xterm-kitty")).Describe(d);
+  EXPECT_TRUE(d.sextants);
 }
 
 // How long a terminal's answers are waited for, by what its link has shown.

@@ -258,6 +258,11 @@ class FrameWriter {
       pen_.attrKnown = false;
       UseAttribute(out_, pen_, attr, style_.colours);
       out_ += "\x1b[2J";
+      // A terminal that keeps its own background on "erase display" (xterm.js pushes the
+      // screen into its history there, as the code editors have it) takes it from "erase line".
+      out_ += "\x1b[H\x1b[2K";
+      for (int row = 2; row <= style_.terminalRows; ++row) out_ += "\n\x1b[2K";
+      Place(1, style_.terminalRows);
       Cleared(attr);
       return;
     }

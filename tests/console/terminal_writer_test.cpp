@@ -167,8 +167,11 @@ TEST(DiffWriter, AFullFrameClearsInItsMostCommonBackgroundAndDrawsOnlyTheRest) {
   f.cells[CellOffset(1, 2) + 1] = 0x70;  // one blank in another background
   f.cursorColumn = 1;
   f.cursorRow = 1;
+  // Every row is erased too: some terminals keep their own background on "erase display".
+  std::string rows = "\x1b[H\x1b[2K";
+  for (int row = 2; row <= kRows; ++row) rows += "\n\x1b[2K";
   EXPECT_EQ(DrawFrame(nullptr, f, pen, style),
-            "\x1b[0;38;5;231;48;5;19m\x1b[2J\x1b[HA\n\b\x1b[48;5;248m \x1b[H");
+            "\x1b[0;38;5;231;48;5;19m\x1b[2J" + rows + "\x1b[HA\n\b\x1b[48;5;248m \x1b[H");
   // Without erasing in colour the clear is in default colours and every cell is drawn.
   Pen plainPen;
   EXPECT_GT(DrawFrame(nullptr, f, plainPen, Style{}).size(), 2000u);

@@ -230,19 +230,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortTerminals,
                                            ShortTerminal{"FewestRows22", 22, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A terminal whose "erase display" leaves its own background (a light theme's white): xterm.js
-// with scrollOnEraseInDisplay, as the code editors run it, pushes the screen into its history
-// and leaves the blank rows as they were. setup paints its black into every cell itself.
-TEST(ScrollOnErase, SetupPaintsEveryCellOfTheWindowBlack) {
-  testsupport::TempDir dir;
-  auto options = Sized(dir, 120, 30);
-  options.answerQueries = false;  // a terminal with sixel and cells of 10 x 20 pixels
-  PtySession s(kSetup, options);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b[c") != std::string::npos; }, 3000));
-  s.Send("\x1b[6;20;10t\x1b[?62;4;22c");
-  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1bP") != std::string::npos; }));
-  s.WaitQuiet(100);
-  std::string bytes = s.Output();
+// The program's bytes as a terminal shows them whose "erase display" leaves its own background
+// (a light theme's white): xterm.js with scrollOnEraseInDisplay, as the code editors run it,
+// pushes the screen into its history and leaves the blank rows as they were.
+std::string WithEraseLeavingTheTheme(std::string bytes) {
   const std::string erase = "\x1b[2J";
   const std::string themed =
       "\x1b"
@@ -252,6 +243,40 @@ TEST(ScrollOnErase, SetupPaintsEveryCellOfTheWindowBlack) {
        at = bytes.find(erase, at + themed.size())) {
     bytes.replace(at, erase.size(), themed);
   }
+  return bytes;
+}
+
+// dataentry's screen on such a terminal is the screen an ordinary terminal shows, cell by cell.
+TEST(ScrollOnErase, DataentryShowsEveryCellInItsOwnColours) {
+  testsupport::TempDir dir;
+  PtySession s(kDataentry, Sized(dir, 80, 24));
+  ASSERT_TRUE(s.WaitFor([&] { return Showing("Jan       Feb")(s); })) << s.Screen().Row(1);
+  s.WaitQuiet(50);
+  testsupport::VtScreen vt(80, 24);
+  vt.Feed(WithEraseLeavingTheTheme(s.Output()));
+  int differ = 0;
+  for (int row = 1; row <= 24; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const auto a = vt.Cell(column, row), b = s.Screen().Cell(column, row);
+      if (a.ch != b.ch || a.bg != b.bg || a.bgDefault != b.bgDefault || a.fg != b.fg) ++differ;
+    }
+  }
+  EXPECT_EQ(differ, 0);
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+// On such a terminal setup paints its black into every cell itself.
+TEST(ScrollOnErase, SetupPaintsEveryCellOfTheWindowBlack) {
+  testsupport::TempDir dir;
+  auto options = Sized(dir, 120, 30);
+  options.answerQueries = false;  // a terminal with sixel and cells of 10 x 20 pixels
+  PtySession s(kSetup, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b[c") != std::string::npos; }, 3000));
+  s.Send("\x1b[6;20;10t\x1b[?62;4;22c");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1bP") != std::string::npos; }));
+  s.WaitQuiet(100);
+  const std::string bytes = WithEraseLeavingTheTheme(s.Output());
   // The sixel image itself is not shown by the emulator: every cell is what was painted.
   testsupport::VtScreen vt(120, 30);
   vt.Feed(bytes);

@@ -1,5 +1,6 @@
 // The pictures of setup's question screen: for each kind of terminal, the bytes one picture
-// takes and the time to make it, and the memory the graphics interface holds while active.
+// takes and the time to make it, and the memory the graphics interface holds while active. The
+// terminals erase characters in the background colour unless the row says otherwise.
 //   bench_pictures [repeats]
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,7 @@ console::terminal::pictures::DisplayInfo Display(int columns, int rows, int cell
   d.cellWidthPx = cellW;
   d.cellHeightPx = cellH;
   d.colours = console::terminal::ColourMode::kTrueColour;
+  d.erasesCharacters = true;  // as xterm, kitty, VTE and the other terminals here do
   return d;
 }
 
@@ -50,13 +52,15 @@ int main(int argc, char** argv) {
       {"sixel, 80 x 25 cells of 10 x 20 (390 x 400)", Display(80, 25, 10, 20)},
       {"sixel, 200 x 60 cells of 10 x 20 (1020 x 1060)", Display(200, 60, 10, 20)},
       {"cells, 80 x 25: the texts", Display(80, 25, 0, 0)},
+      {"cells, 80 x 25: the texts, no erase (tmux)", Display(80, 25, 0, 0)},
       {"cells, 120 x 70: half blocks", Display(120, 70, 0, 0)},
       {"cells, 80 x 50: sextants", Display(80, 50, 0, 0)},
   };
   kinds[0].display.kittyGraphics = true;
   kinds[1].display.sixel = true;
   kinds[2].display.sixel = true;
-  kinds[5].display.sextants = true;
+  kinds[4].display.erasesCharacters = false;
+  kinds[6].display.sextants = true;
   const console::Picture picture = graphics::CurrentPicture();
   std::printf("%-50s %10s %12s\n", "picture", "bytes", "ms each");
   for (const Kind& k : kinds) {

@@ -2,6 +2,7 @@
 // arguments it runs; --help and --version answer and end before the terminal is touched and
 // without writing qel.ini.
 #include "console/terminal/TerminalFrontEnd.h"
+#include "console/terminal/pictures/Render.h"
 #include "runtime/CommandLine.h"
 #include "runtime/ProgramEnd.h"
 #include "setup/Program.h"
@@ -18,6 +19,8 @@ constexpr runtime::ProgramText kText = {
 
 int main(int argc, char** argv) {
   if (auto answered = runtime::AnswerCommandLine(argc, argv, kText)) return *answered;
-  if (!console::terminal::Attach()) return 1;
+  console::terminal::TerminalFrontEnd* terminal = console::terminal::Attach();
+  if (terminal == nullptr) return 1;
+  console::terminal::DrawPicturesWith(*terminal, &console::terminal::pictures::RenderPicture);
   return runtime::Main(setup::Program);
 }

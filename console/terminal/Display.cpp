@@ -6,7 +6,7 @@
 #include "console/terminal/Notice.h"
 #include "console/terminal/ShortScreen.h"
 #include "console/terminal/Tty.h"
-#include "console/terminal/pictures/Render.h"
+#include "console/terminal/pictures/Kitty.h"
 
 namespace console::terminal {
 
@@ -14,6 +14,7 @@ Display::Display(ColourMode colours, bool utf8, Abilities can) : colours_(colour
   style_.colours = colours_;
   style_.utf8 = utf8_;
   style_.can = can;
+  info_.erasesCharacters = can.eraseInColour && can.eraseCharacters;
 }
 
 void Display::Measure() {
@@ -114,7 +115,7 @@ std::string Display::PictureBytes() {
   // A graphics screen has no text cursor; the picture clears the window itself, in its
   // background colour.
   std::string bytes = "\x1b[?25l";
-  bytes += pictures::RenderPicture(*picture_, info_);
+  bytes += renderer_ != nullptr ? renderer_(*picture_, info_) : std::string("\x1b[0m\x1b[2J");
   shown_ = Shown::kPicture;
   shownAnything_ = true;
   pen_ = Pen{};

@@ -13,6 +13,9 @@
 
 namespace console::terminal {
 
+// What draws a picture on a display of a kind: setup's pictures, which only setup links.
+using PictureRenderer = std::string (*)(const Picture& picture, const pictures::DisplayInfo& info);
+
 class Display {
  public:
   Display(ColourMode colours, bool utf8, Abilities can = {});
@@ -43,6 +46,9 @@ class Display {
   std::string SetPicture(const Picture* picture);
   // A picture is set and not yet shown: the next Update draws it, and needs Info to be learnt.
   bool PictureDue() const { return picture_.has_value() && shown_ != Shown::kPicture; }
+
+  // The pictures are drawn with `renderer`; without one a picture shows as a blank screen.
+  void DrawPicturesWith(PictureRenderer renderer) { renderer_ = renderer; }
 
   // Keys typed on the notice are dropped.
   bool DropsKeys() const { return tooSmall_ && !picture_; }
@@ -75,6 +81,7 @@ class Display {
   int columns_ = kColumns, rows_ = kRows;
   bool tooSmall_ = false;
   std::optional<Picture> picture_;
+  PictureRenderer renderer_ = nullptr;
   pictures::DisplayInfo info_;
 };
 

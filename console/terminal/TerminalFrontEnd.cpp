@@ -95,6 +95,8 @@ class TerminalFrontEnd : public FrontEnd {
     tty::WriteToShell(display_.TextLeftBehind());
   }
 
+  void DrawPicturesWith(PictureRenderer renderer) { display_.DrawPicturesWith(renderer); }
+
   // What the terminal can show beyond cells, asked the first time.
   pictures::DisplayInfo Describe() {
     Take();
@@ -305,6 +307,10 @@ TerminalFrontEnd* Attach() {
 
 pictures::DisplayInfo Describe(TerminalFrontEnd& terminal) {
   return terminal.Describe();
+}
+
+void DrawPicturesWith(TerminalFrontEnd& terminal, PictureRenderer renderer) {
+  terminal.DrawPicturesWith(renderer);
 }
 
 }  // namespace console::terminal

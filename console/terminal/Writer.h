@@ -14,6 +14,7 @@
 
 #include "console/ScreenMemory.h"
 #include "console/terminal/Colours.h"
+#include "console/terminal/Pen.h"
 
 namespace console::terminal {
 
@@ -58,15 +59,6 @@ struct Frame {
   int cursorRow = 1;
 };
 
-// What the writer knows of the terminal. A fresh Pen knows nothing.
-struct Pen {
-  bool placeKnown = false;
-  int column = 1;  // terminal coordinates, 1-based
-  int row = 1;
-  bool attrKnown = false;
-  std::uint8_t attr = 0;
-};
-
 // The bytes that bring the terminal from showing `from` to showing `to`, the cursor last. With
 // from == nullptr the terminal's contents are unknown: it is cleared first, in the frame's most
 // common background when the screen fills a terminal that erases in colour (the blanks in that
@@ -104,13 +96,5 @@ std::string GlyphBytes(std::uint8_t ch, bool utf8);
 // anything but blanks on it, each row's glyphs without its trailing blanks and followed by CR LF.
 // Empty when the whole screen is blank.
 std::string PlainLines(const std::uint8_t* cells, bool utf8);
-
-// The SGR parameters (without ESC [ and m) that take a terminal from attribute `from` to `to`
-// (from < 0: unknown, everything is set after a reset). Empty when nothing changes.
-std::string SgrChange(int from, std::uint8_t to, ColourMode colours);
-
-// Appends the SGR sequence that takes the terminal from the pen's attribute to `attr`, if any,
-// and notes the new attribute in the pen.
-void UseAttribute(std::string& out, Pen& pen, std::uint8_t attr, ColourMode colours);
 
 }  // namespace console::terminal

@@ -15,6 +15,7 @@
 #include "console/FrontEnd.h"
 #include "console/terminal/Colours.h"
 #include "console/terminal/TerminalFrontEnd.h"
+#include "console/terminal/pictures/Render.h"
 #include "runtime/ProgramEnd.h"
 
 namespace {
@@ -134,5 +135,6 @@ int main(int argc, char** argv) {
   if (argc > 1) startMode = argv[1];
   terminal = console::terminal::Attach();
   if (terminal == nullptr) return 1;
+  console::terminal::DrawPicturesWith(*terminal, &console::terminal::pictures::RenderPicture);
   return runtime::Main(Body);
 }

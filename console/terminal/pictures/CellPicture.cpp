@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "console/CodePage437.h"
-#include "console/terminal/Writer.h"
+#include "console/terminal/Pen.h"
 
 namespace console::terminal::pictures {
 namespace {
@@ -115,14 +115,10 @@ std::string Blocks(const IndexedImage& image, const Palette& colours, const Disp
 
 std::string Texts(const Palette& colours, const std::vector<PictureText>& texts,
                   const DisplayInfo& display) {
+  // The window is already in the background: only the texts are drawn.
   const int background = colours[0];
   std::string out = "\x1b[0m";
   Pen pen;
-  UseColours(out, pen, 7, background, display.colours);
-  for (int row = 1; row <= display.rows; ++row) {
-    Position(out, row, 1);
-    out.append(static_cast<std::size_t>(std::max(display.columns, 0)), ' ');
-  }
   const std::vector<TextPlace> places = PlaceTexts(texts);
   for (std::size_t k = 0; k < texts.size(); ++k) {
     const PictureText& t = texts[k];

@@ -15,6 +15,8 @@ struct DisplayInfo {
   bool utf8 = true;       // box drawing, half blocks and other glyphs can be shown
   bool sextants = false;  // the terminal draws the sextant block characters
   ColourMode colours = ColourMode::kAnsi16;
+  // The terminal erases a count of characters (ech) in the current background (bce).
+  bool erasesCharacters = false;
 };
 
 // A cell's size in pixels, guessed at 8 x 16 when the terminal did not say.

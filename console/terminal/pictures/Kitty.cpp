@@ -3,7 +3,6 @@
 #include "console/terminal/Colours.h"
 #include "console/terminal/pictures/Compress.h"
 #include "console/terminal/pictures/Fit.h"
-#include "console/terminal/pictures/Render.h"
 
 namespace console::terminal::pictures {
 

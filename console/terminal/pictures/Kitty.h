@@ -2,6 +2,7 @@
 // The kitty graphics protocol: the picture as 24-bit RGB, zlib-compressed, sent in base64
 // chunks and placed at the top-left corner.
 #include <string>
+#include <string_view>
 
 #include "console/FrontEnd.h"
 #include "console/terminal/pictures/DisplayInfo.h"
@@ -9,6 +10,9 @@
 namespace console::terminal::pictures {
 
 inline constexpr std::size_t kKittyChunk = 4096;
+
+// Removes every kitty image from the display, with no answer.
+inline constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
 
 // The image's pixels as RGB bytes, three a pixel.
 std::string RgbBytes(const IndexedImage& image, const Palette& colours);

@@ -15,16 +15,22 @@ namespace console::terminal::pictures {
 namespace {
 
 // The window outside the picture shows the picture's background, as the whole screen would.
-// Every cell is painted with a blank in it: a terminal that keeps its own background on "erase
-// display" (xterm.js pushes the screen into its history there, as the code editors have it)
-// shows the background all the same.
+// Every cell is painted: a terminal that keeps its own background on "erase display" (xterm.js
+// pushes the screen into its history there, as the code editors have it) shows the background
+// all the same. Erasing a row's characters paints it in a few bytes where the terminal can.
 std::string ClearInBackground(const Picture& picture, const DisplayInfo& display) {
   std::string out = "\x1b[0m";
   if (display.colours != ColourMode::kMonochrome)
     out += "\x1b[" + ColourParameter(picture.colours[0], true, display.colours) + "m";
-  out += "\x1b[2J";
-  const std::string blanks(static_cast<std::size_t>(std::max(display.columns, 0)), ' ');
-  for (int row = 1; row <= display.rows; ++row) out += "\x1b[" + std::to_string(row) + "H" + blanks;
+  out += "\x1b[2J\x1b[H";
+  const int columns = std::max(display.columns, 0);
+  const std::string row = display.erasesCharacters
+                              ? "\x1b[" + std::to_string(columns) + "X"
+                              : std::string(static_cast<std::size_t>(columns), ' ') + "\r";
+  for (int r = 1; r <= display.rows; ++r) {
+    out += row;
+    if (r < display.rows) out += '\n';
+  }
   return out + "\x1b[H";
 }
 

@@ -2,7 +2,6 @@
 // A graphics screen in the terminal: the kitty graphics protocol where the terminal has it, else
 // sixel, else a picture of character cells.
 #include <string>
-#include <string_view>
 
 #include "console/FrontEnd.h"
 #include "console/terminal/pictures/DisplayInfo.h"
@@ -19,8 +18,5 @@ Size NeededCells(const Picture& picture, const DisplayInfo& display);
 // the picture's background; on a display too small for it, the size notice instead, the
 // picture following once the display is large enough.
 std::string RenderPicture(const Picture& picture, const DisplayInfo& display);
-
-// Removes every kitty image from the display, with no answer.
-inline constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
 
 }  // namespace console::terminal::pictures

@@ -61,12 +61,12 @@ struct StreamCase {
 
 class ZlibStream : public ::testing::TestWithParam<StreamCase> {};
 
-TEST_P(ZlibStream, IsOneWholeStreamAtTheFastestLevelAndNothingAfterIt) {
+TEST_P(ZlibStream, IsOneWholeStreamAtTheDefaultLevelAndNothingAfterIt) {
   const Bytes& input = GetParam().bytes;
   const std::string z = pictures::ZlibCompress(input);
   ASSERT_GE(z.size(), 6u);
   EXPECT_EQ(static_cast<std::uint8_t>(z[0]), 0x78) << "deflate, 32 KiB window";
-  EXPECT_EQ(static_cast<std::uint8_t>(z[1]) >> 6, 0) << "the level flag says fastest";
+  EXPECT_EQ(static_cast<std::uint8_t>(z[1]) >> 6, 2) << "the level flag says the default";
   EXPECT_EQ(LastFourBytes(z), Adler32(input)) << "the stream ends at the buffer's end";
   EXPECT_EQ(Inflate(z, input.size()), std::string(input.begin(), input.end()));
 }

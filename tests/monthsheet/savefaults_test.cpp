@@ -310,19 +310,43 @@ TEST_F(SaveFaults, AFileInADirectoryWithoutWritePermissionIsRewrittenInPlace) {
   EXPECT_EQ(testsupport::ListOf("locked"), "QELMar.DAT");
 }
 
-TEST_F(SaveFaults, AFailedRewriteInPlacePutsTheOldBytesBack) {
-  runtime::Outcome outcome;
-  bool skipped = false;
-  SaveInLockedDirectory(
-      [] {
-        runtime::InjectFault(runtime::FileStep::kCopyWrite, 1, EIO);
-        monthsheet::SaveMonthFile();
-      },
-      outcome, skipped, dir);
-  if (skipped) GTEST_SKIP() << "cannot run as an ordinary user here";
-  EXPECT_EQ(outcome.exitCode, 160);
-  EXPECT_EQ(dir.Read("locked/QELMar.DAT"), kOldBytes);
-  EXPECT_EQ(testsupport::ListOf("locked"), "QELMar.DAT");
+// The fault of one step of a rewrite in place, for the child that saves.
+FileStep rewriteStep;
+int rewriteError;
+
+TEST_F(SaveFaults, AFailedRewriteInPlacePutsTheOldBytesBackAndNamesItsOwnError) {
+  // Each step's own error number: the rewrite uses the file opened and locked at the start, so
+  // no reopen can stand in with another number.
+  struct Case {
+    FileStep step;
+    int error;
+    int number;
+  } cases[] = {
+      {FileStep::kCopyWrite, EIO, 160},    {FileStep::kCopyWrite, ENOSPC, 101},
+      {FileStep::kCopyWrite, EDQUOT, 101}, {FileStep::kCopyWrite, runtime::kShortWrite, 101},
+      {FileStep::kCopyTruncate, EIO, 160}, {FileStep::kCopyTruncate, EROFS, 150},
+      {FileStep::kCopySync, EIO, 160},     {FileStep::kCopySync, ENOSPC, 101}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "step " << static_cast<int>(c.step) << " errno " << c.error);
+    rewriteStep = c.step;
+    rewriteError = c.error;
+    runtime::Outcome outcome;
+    bool skipped = false;
+    SaveInLockedDirectory(
+        [] {
+          runtime::InjectFault(rewriteStep, 1, rewriteError);
+          monthsheet::SaveMonthFile();
+        },
+        outcome, skipped, dir);
+    if (skipped) GTEST_SKIP() << "cannot run as an ordinary user here";
+    EXPECT_EQ(outcome.exitCode, c.number);
+    EXPECT_EQ(dir.Read("locked/QELMar.DAT"), kOldBytes);
+    EXPECT_EQ(testsupport::ListOf("locked"), "QELMar.DAT");
+    chmod("locked", 0755);
+    unlink("locked/QELMar.DAT");
+    rmdir("locked");
+  }
 }
 
 TEST_F(SaveFaults, AMonthFileThatIsThereButCouldNotBeReadIsNeverOverwritten) {

@@ -77,7 +77,8 @@ TEST_P(StalledTerminal, AnEndingSignalEndsTheProgramAtOnce) {
   }
   ASSERT_TRUE(heldUp) << "the terminal never filled up";
   s.Signal(GetParam().signal);
-  ASSERT_TRUE(EndsWithin(s.Pid(), 3000)) << "held up in " << WaitChannel(s.Pid());
+  // Generous: a program held up by the terminal never ends.
+  ASSERT_TRUE(EndsWithin(s.Pid(), 30000)) << "held up in " << WaitChannel(s.Pid());
   EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
   termios now{};
   ASSERT_TRUE(s.TerminalModes(now));

@@ -18,3 +18,5 @@ echo "== setup until its question stands"
 "$build/bench/bench_setup_terminal"
 echo "== the month file's save"
 "$build/bench/bench_save"
+echo "== dataentry taking 10 MB of an endless escape string or CSI parameters"
+"$build/bench/bench_input_flood" 10

@@ -1,5 +1,6 @@
 // The month file's save: milliseconds per save of the 876 bytes, in an empty directory and
-// beside 10,000 other files, each as the first save of a run and as a later one.
+// beside 10,000 other files, each as the first save of a run and as a later one, and the look
+// through the directory for stale temporary files that a run makes once, before its first save.
 //   bench_save [saves]
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,11 +24,21 @@ int SaveOnce(const std::string& bytes) {
   return runtime::CommitReplace(file);
 }
 
+// The milliseconds the first looks through the directory took, over every run.
+double lookMs = 0;
+
 // Milliseconds per save over `saves` saves; each a run's first when `firstOfRun`.
 double MsPerSave(int saves, bool firstOfRun, const std::string& bytes) {
   double total = 0;
   for (int n = 0; n < saves; ++n) {
-    if (firstOfRun) runtime::ForgetStaleTemporaryScans();
+    if (firstOfRun) {
+      // A fresh run: the load (or setup's start) looks through the directory first.
+      runtime::ForgetStaleTemporaryScans();
+      const auto look = std::chrono::steady_clock::now();
+      runtime::RemoveStaleTemporariesOf("QELMar.DAT");
+      lookMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - look)
+                    .count();
+    }
     const auto start = std::chrono::steady_clock::now();
     if (SaveOnce(bytes) != 0) {
       std::fprintf(stderr, "a save failed\n");
@@ -57,8 +68,11 @@ int main(int argc, char** argv) {
       }
     }
     const char* where = full ? "beside 10,000 files" : "in an empty directory";
-    std::printf("save %-22s first of a run %.3f ms, later %.3f ms\n", where,
-                MsPerSave(saves, true, bytes), MsPerSave(saves, false, bytes));
+    lookMs = 0;
+    const double first = MsPerSave(saves, true, bytes);
+    const double later = MsPerSave(saves, false, bytes);
+    std::printf("save %-22s first of a run %.3f ms, later %.3f ms; the run's look before %.3f ms\n",
+                where, first, later, lookMs / saves);
   }
   const std::string clean = std::string("rm -rf ") + pattern;
   return std::system(clean.c_str()) == 0 ? 0 : 1;

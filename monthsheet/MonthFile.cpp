@@ -11,6 +11,7 @@
 #include "monthsheet/MonthSheet.h"
 #include "runtime/Files.h"
 #include "runtime/Replace.h"
+#include "runtime/StaleTemporaries.h"
 
 namespace monthsheet {
 namespace {
@@ -36,6 +37,9 @@ int FillFromFile(void* source, std::uint8_t* into, int room) {
 
 void LoadMonthFile() {
   const std::string name = runtime::FindIgnoringCase(MonthFileName.View());
+  // A killed run's temporary files go now, not at the save, which then waits for no look
+  // through a large directory.
+  runtime::RemoveStaleTemporariesOf(name);
   runtime::InputFile file;
   if (const int number = runtime::OpenInput(file, name)) {
     // No file: the sheet stays as it is. A file that is there but could not be read is

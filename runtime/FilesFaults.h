@@ -22,6 +22,7 @@ enum class FileStep {
   kPutBack,        // ... after a failure there, writing the old bytes back
   kLock,           // the writers' lock on the old file
   kLockTemporary,  // the lock a writer holds on its temporary file
+  kLookUp,         // finding where a file lies, for the cleanup of stale temporary files
 };
 
 // The errno value that makes a kWrite fault a short write instead: the call writes all but the

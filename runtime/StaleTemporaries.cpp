@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "runtime/FileCalls.h"
+#include "runtime/FollowLinks.h"
 
 namespace runtime {
 namespace {
@@ -67,6 +68,15 @@ bool IsTemporaryOf(const std::string& entry, const std::string& name) {
   if (!middle.empty() && !IsCopySuffix(middle)) return false;
   return std::all_of(entry.begin() + static_cast<long>(dot + 1),
                      entry.begin() + static_cast<long>(randomEnd), IsNameCharacter);
+}
+
+void RemoveStaleTemporariesOf(std::string_view name) {
+  Location where;
+  const int fd = OpenFollowingLinks(FileStep::kLookUp, name, O_RDONLY | O_NONBLOCK, where);
+  if (fd >= 0) close(fd);
+  if (fd >= 0 || where.absent || errno == EACCES) {
+    if (!where.refused) RemoveStaleTemporaries(where.directory, where.name);
+  }
 }
 
 void ForgetStaleTemporaryScans() {

@@ -7,6 +7,7 @@
 #include "graphics/Interface.h"
 #include "runtime/Files.h"
 #include "runtime/Replace.h"
+#include "runtime/StaleTemporaries.h"
 
 namespace setup {
 namespace {
@@ -21,6 +22,9 @@ void SetSmallFont(int size) {
 }
 
 void AskAdapter() {
+  // A killed run's temporary files go before the question, so that the answer's save waits for
+  // no look through a large directory.
+  runtime::RemoveStaleTemporariesOf("qel.ini");
   graphics::SetDrawColor(15);
   SetSmallFont(5);
   graphics::DrawTextAt(60, 2, "SETUP");

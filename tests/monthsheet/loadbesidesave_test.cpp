@@ -9,6 +9,7 @@
 
 #include "monthsheet/MonthSheet.h"
 #include "runtime/ProgramEnd.h"
+#include "runtime/StaleTemporaries.h"
 #include "tests/support/Child.h"
 #include "tests/support/MonthRuns.h"
 #include "tests/support/TempDir.h"
@@ -82,6 +83,19 @@ TEST(LoadBesideSave, AReadersLockIsNoWritersAndHoldsNoLoadUp) {
   EXPECT_EQ(testsupport::LoadToEnd().exitCode, 0);
   EXPECT_EQ(MonthFileBytes(Entries), Lines('A', 71));
   close(reader);
+}
+
+TEST(LoadBesideSave, TheLoadRemovesAKilledRunsTemporaryFiles) {
+  // So that the save that follows looks through no large directory.
+  testsupport::TempDir dir;
+  runtime::ForgetStaleTemporaryScans();
+  dir.Write("QELMar.DAT", Lines('A', 71));
+  dir.Write(".QELMar.DAT.Ab3dEf9H.new", "left by a killed run");
+  dir.Write(".QELMar.DAT.save.Ab3dEf9H.new", "left by a killed copy");
+  InitSheet();
+  testsupport::ChooseMonth("Mar");
+  EXPECT_EQ(testsupport::LoadToEnd().exitCode, 0);
+  EXPECT_EQ(dir.List(), "QELMar.DAT");
 }
 
 }  // namespace

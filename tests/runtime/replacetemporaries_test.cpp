@@ -130,4 +130,21 @@ TEST_F(Temporaries, OneWhoseLockFailsOtherwiseIsRemovedAtOnce) {
   EXPECT_EQ(dir.List(), "QELMar.DAT");
 }
 
+TEST_F(Temporaries, ARunLooksThroughTheDirectoryOnceBeforeItsFirstSave) {
+  // Through a link to the file's real directory, for a file that is there and for a new one.
+  ASSERT_EQ(mkdir("data", 0755), 0);
+  ASSERT_EQ(symlink("data/QELMar.DAT", "QELMar.DAT"), 0);
+  ASSERT_EQ(symlink("data/qel.ini", "qel.ini"), 0);
+  dir.Write("data/QELMar.DAT", "old");
+  dir.Write("data/.QELMar.DAT.Ab3dEf9H.new", "left by a killed writer");
+  dir.Write("data/.qel.ini.Ab3dEf9H.new", "left by a killed writer");
+  runtime::RemoveStaleTemporariesOf("QELMar.DAT");
+  runtime::RemoveStaleTemporariesOf("qel.ini");
+  EXPECT_EQ(testsupport::ListOf("data"), "QELMar.DAT");
+  // Once looked through, the save does not look again.
+  dir.Write("data/.QELMar.DAT.Zz9yX8wV.new", "left meanwhile");
+  EXPECT_EQ(Replace("QELMar.DAT", "new"), 0);
+  EXPECT_EQ(testsupport::ListOf("data"), ".QELMar.DAT.Zz9yX8wV.new QELMar.DAT");
+}
+
 }  // namespace

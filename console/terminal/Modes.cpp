@@ -33,7 +33,7 @@ bool IsModeReport(const Sequence& reply) {
          reply.final == 'y' && reply.params.size() == 2;
 }
 
-bool TakeModeReport(const Sequence& reply, FoundModes& found, std::string& sendNow) {
+bool TakeModeReport(const Sequence& reply, FoundModes& found, std::string& sendNow, bool canSend) {
   if (!IsModeReport(reply)) return false;
   // 1 set, 2 reset, 3 set for good, 4 reset for good; 0 a mode the terminal does not know.
   const int report = reply.params[1];
@@ -44,7 +44,7 @@ bool TakeModeReport(const Sequence& reply, FoundModes& found, std::string& sendN
     const Mode& mode = kModes[k];
     if (mode.number != reply.params[0] || !mode.asked) continue;
     found.state[k] = value;
-    if (mode.take == OnTake::kSetWhenReportedReset && value == ModeState::kReset &&
+    if (canSend && mode.take == OnTake::kSetWhenReportedReset && value == ModeState::kReset &&
         !found.setByUs[k]) {
       found.setByUs[k] = true;
       sendNow += SetBytes(mode);

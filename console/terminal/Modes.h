@@ -64,8 +64,10 @@ std::string ModeQuestions();
 bool IsModeReport(const Sequence& reply);
 
 // Takes a mode report (CSI ? mode ; state $ y) into `found`; false when `reply` is no such
-// report. What to send at once for it (a mode set once reported reset) is added to `sendNow`.
-bool TakeModeReport(const Sequence& reply, FoundModes& found, std::string& sendNow);
+// report. What to send at once for it (a mode set once reported reset) is added to `sendNow`,
+// unless nothing can be sent now (`canSend` false: the mode is then not set by us).
+bool TakeModeReport(const Sequence& reply, FoundModes& found, std::string& sendNow,
+                    bool canSend = true);
 
 // What the front end sends on taking the terminal: the questions (unless `ask` is false), the
 // modes that taking sets or resets, and the keypad transmit string (keypadOn, from terminfo)

@@ -304,8 +304,9 @@ void Owe(int batches, long long giveUpAtMs) {
 
 bool TakeModeReport(const Sequence& reply) {
   std::string sendNow;
-  if (!terminal::TakeModeReport(reply, found, sendNow)) return false;
-  if (!sendNow.empty() && State() == TerminalState::kTaken) Send(sendNow);
+  const bool taken = State() == TerminalState::kTaken;
+  if (!terminal::TakeModeReport(reply, found, sendNow, taken)) return false;
+  if (!sendNow.empty()) Send(sendNow);
   SetGiveBackBytes();
   return true;
 }

@@ -61,6 +61,12 @@ TEST(ModeReport, AltAsAnEscPrefixIsSwitchedOnOnlyWhereReportedOff) {
   ASSERT_TRUE(TakeModeReport(Parsed("\x1b[?1036;2$y"), found, sendNow));
   EXPECT_EQ(sendNow, "\x1b[?1036h") << "once";
   EXPECT_EQ(GiveBackModesBytes(found, ""), "\x1b[?1036l\x1b[?7h\x1b[?25h\x1b[?1049l");
+  // A report that comes while nothing can be sent sets nothing, so nothing is reset at the end.
+  FoundModes away;
+  std::string none;
+  ASSERT_TRUE(TakeModeReport(Parsed("\x1b[?1036;2$y"), away, none, false));
+  EXPECT_EQ(none, "");
+  EXPECT_EQ(GiveBackModesBytes(away, ""), "\x1b[?7h\x1b[?25h\x1b[?1049l");
 }
 
 TEST(GiveBackModes, EachAsReportedOrItsUsualState) {

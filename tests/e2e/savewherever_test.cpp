@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -76,6 +78,23 @@ bool MakeFile(const std::string& path, const std::string& bytes, uid_t owner, gi
   return written && chown(path.c_str(), owner, group) == 0 && chmod(path.c_str(), mode) == 0;
 }
 
+// An access list that lets nobody read and write besides the owner: the POSIX ACL as the kernel
+// stores it (version 2; entries of tag, permissions and id).
+constexpr const char* kAclName = "system.posix_acl_access";
+std::string AclEntry(std::uint16_t tag, std::uint16_t perm, std::uint32_t id = 0xFFFFFFFFu) {
+  std::string entry(8, '\0');
+  for (int n = 0; n < 2; ++n)
+    entry[static_cast<std::size_t>(n)] = static_cast<char>(tag >> (8 * n));
+  for (int n = 0; n < 2; ++n)
+    entry[2 + static_cast<std::size_t>(n)] = static_cast<char>(perm >> (8 * n));
+  for (int n = 0; n < 4; ++n)
+    entry[4 + static_cast<std::size_t>(n)] = static_cast<char>(id >> (8 * n));
+  return entry;
+}
+const std::string kAcl = std::string("\x02\0\0\0", 4) + AclEntry(0x01, 6) +
+                         AclEntry(0x02, 6, kNobody) + AclEntry(0x04, 4) + AclEntry(0x10, 6) +
+                         AclEntry(0x20, 4);
+
 bool MakeDirectory(uid_t owner, mode_t mode) {
   return mkdir("place", 0755) == 0 && chown("place", owner, owner) == 0 &&
          chmod("place", mode) == 0;
@@ -136,6 +155,16 @@ const Place kPlaces[] = {
      [](const std::string& file, const std::string& bytes, std::string&) {
        return MakeDirectory(0, 0755) && MakeFile("place/" + file, bytes, 0, 0, 0644) &&
               link(("place/" + file).c_str(), "other") == 0;
+     },
+     0, true, false, false},
+    {"AFileWithAnAccessList",
+     [](const std::string& file, const std::string& bytes, std::string& why) {
+       if (!MakeDirectory(0, 0755) || !MakeFile("place/" + file, bytes, 0, 0, 0644)) return false;
+       if (setxattr(("place/" + file).c_str(), kAclName, kAcl.data(), kAcl.size(), 0) != 0) {
+         why = std::string("this file system keeps no access lists: ") + std::strerror(errno);
+         return false;
+       }
+       return true;
      },
      0, true, false, false},
     {"AFileInAReadOnlyDirectory",
@@ -279,6 +308,10 @@ TEST_P(SaveWherever, FinishesAsThePlainWriteWould) {
   }
   if (std::string(row.place.name) == "AHardLinkedFile") {
     EXPECT_EQ(testsupport::ReadFile(dir.Path() + "/other"), testsupport::ReadFile(path));
+  }
+  if (std::string(row.place.name) == "AFileWithAnAccessList") {
+    EXPECT_EQ(getxattr(path.c_str(), kAclName, nullptr, 0), static_cast<ssize_t>(kAcl.size()))
+        << "the access list is lost";
   }
   if (std::string(row.place.name) == "ABindMountedFile") {
     EXPECT_EQ(testsupport::ReadFile(dir.Path() + "/source"), testsupport::ReadFile(path));

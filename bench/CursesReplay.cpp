@@ -1,11 +1,14 @@
-// For comparison only: shows frames of screen memory through ncurses's optimised updates. Each
-// byte read from the keyboard paints the next frame whole into the window and refreshes it, so
-// ncurses decides what to send; 'q' ends. The PC's colours are the fixed 256-colour indices as
-// colour pairs, so the user's palette is not changed.
+// For comparison only: shows frames of screen memory through ncurses, written as people write
+// it: the window's background set to the screen's most common colours and erased, then the
+// things on it drawn (every cell that is not a blank in that background), and refreshed, so that
+// ncurses decides what to send. Each byte read from the keyboard shows the next frame; 'q' ends.
+// The PC's colours are the fixed 256-colour indices as colour pairs, so the user's palette is
+// not changed.
 //
 //   bench_curses_replay FRAMES-FILE   (frames of 4000 bytes, then the cursor's column and row)
 #include <curses.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdio>
@@ -36,17 +39,27 @@ int main(int argc, char** argv) {
                 console::terminal::kPcIndex256[bg]);
     }
   }
+  auto pairOf = [](unsigned char attr) {
+    return static_cast<short>(1 + (attr & 15) + 16 * ((attr >> 4) & 7));
+  };
   for (const auto& f : frames) {
     if (getch() == 'q') break;
+    int count[256] = {};
+    for (std::size_t at = 0; at < console::kScreenBytes; at += 2) {
+      if (console::Cp437Blank(f[at])) ++count[f[at + 1] & 0x7F];
+    }
+    const auto ground = static_cast<unsigned char>(std::max_element(count, count + 256) - count);
+    bkgdset(' ' | COLOR_PAIR(pairOf(ground)));
+    erase();
     for (int row = 1; row <= console::kRows; ++row) {
       for (int column = 1; column <= console::kColumns; ++column) {
         const std::size_t at = console::CellOffset(column, row);
         const unsigned char attr = f[at + 1];
+        if (console::Cp437Blank(f[at]) && ((attr >> 4) & 7) == ((ground >> 4) & 7)) continue;
         wchar_t glyph[2] = {static_cast<wchar_t>(console::Cp437Glyph(f[at])), 0};
         cchar_t cell;
         attr_t a = (attr & 0x80) ? A_BLINK : A_NORMAL;
-        setcchar(&cell, glyph, a, static_cast<short>(1 + (attr & 15) + 16 * ((attr >> 4) & 7)),
-                 nullptr);
+        setcchar(&cell, glyph, a, pairOf(attr), nullptr);
         mvadd_wch(row - 1, column - 1, &cell);
       }
     }

@@ -19,17 +19,13 @@
 
 namespace {
 
-// User and system time of a process so far, in milliseconds.
+// Processor time of a process so far, in milliseconds, as the scheduler counts it (the
+// nanoseconds of /proc/PID/schedstat: the clock ticks of /proc/PID/stat are too coarse for a key).
 double CpuMs(pid_t pid) {
-  const std::string text = testsupport::ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = 0;
+  in >> ns;
+  return ns / 1e6;
 }
 
 // How often the process has been switched out so far: each wake-up from a wait is one.
@@ -78,6 +74,7 @@ int main(int argc, char** argv) {
   const std::string text = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789 ABCDEFGHIJKLMN";
   const std::size_t before = s.Mark();
   const double cpuBefore = CpuMs(s.Pid());
+  const long typingSwitches = ContextSwitches(s.Pid());
   for (std::size_t i = 0; i < text.size(); ++i) {
     s.Send(std::string(1, text[i]));
     const int column = static_cast<int>(i) + 5;
@@ -88,6 +85,8 @@ int main(int argc, char** argv) {
   s.WaitQuiet(100);
   const double typedBytes = static_cast<double>(s.Mark() - before) / text.size();
   const double typedCpu = (CpuMs(s.Pid()) - cpuBefore) / text.size();
+  const double typedWakeups =
+      static_cast<double>(ContextSwitches(s.Pid()) - typingSwitches) / text.size();
 
   // Idle: nothing typed for a while.
   const std::size_t idleBefore = s.Mark();
@@ -115,7 +114,8 @@ int main(int argc, char** argv) {
 
   std::printf("typed characters:            %zu\n", text.size());
   std::printf("bytes per typed character:   %.1f\n", typedBytes);
-  std::printf("cpu per typed character:     %.2f ms\n", typedCpu);
+  std::printf("cpu per typed character:     %.0f us\n", typedCpu * 1000);
+  std::printf("wakeups per typed character: %.1f\n", typedWakeups);
   std::printf("idle seconds:                %d\n", idleSeconds);
   std::printf("cpu while idle:              %.0f ms (%.2f %% of one core)\n", idleCpu,
               100.0 * idleCpu / (idleSeconds * 1000.0));

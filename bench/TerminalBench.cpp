@@ -1,11 +1,20 @@
-// Figures of the terminal front end, for the real dataentry in a pseudo-terminal of 80 x 25:
-// bytes of the first full frame, bytes per highlight move in the month grid and per typed
-// character in the editor (medians), processor time over idle seconds, and the time from start
-// to the first full frame. Then the same screens through a terminal library's optimised
-// updates (ncurses), for comparison with the diff writer.
+// Figures of the terminal front end, for the real dataentry in a pseudo-terminal of 80 x 25
+// (xterm-256color), measured from the pseudo-terminal: the bytes of the first frame, of a redraw
+// after a resize, of the editor's help page opened and closed, of the swap pop-up; the bytes,
+// the processor time (the scheduler's own count, /proc/PID/schedstat) and the wake-ups (context
+// switches) per highlight move (only keys that move the highlight) and per typed character,
+// each key waited for on the screen before the next, over many keys; the wake-ups a second of
+// the idle month grid and the idle editor; the time from the start to the first frame, read by
+// a bare reader of the pseudo-terminal without a terminal emulator. Beside them the same
+// screens through ncurses, written as people write it (a background, then the things on it;
+// ncurses decides what to send), measured the same way.
 //
 //   bench_terminal [idle seconds, default 10]
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -32,8 +42,8 @@ namespace {
 using testsupport::PtySession;
 using Clock = std::chrono::steady_clock;
 
-const std::string kRight = "\x1b[C";
-const std::string kLeft = "\x1b[D";
+const std::string kRight = "\x1b[C", kLeft = "\x1b[D", kUp = "\x1b[A", kDown = "\x1b[B";
+const std::string kF1 = "\x1bOP", kF3 = "\x1bOR";
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -41,7 +51,7 @@ double Median(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Processor time of a process so far, in nanoseconds (the scheduler's own count).
+// Processor time of a process so far, in nanoseconds, as the scheduler counts it.
 double CpuNs(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
   double ns = 0;
@@ -49,80 +59,175 @@ double CpuNs(pid_t pid) {
   return ns;
 }
 
-bool MainScreenShown(PtySession& s) {
-  const auto& vt = s.Screen();
-  return vt.Cell(1, 25).ch == U'\u255A' && vt.Row(1).find("QEL") != std::string::npos;
+// How often the process has been switched out so far: each wake-up from a wait is one.
+long Switches(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  long total = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+        line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+      total += std::stol(line.substr(line.find(':') + 1));
+    }
+  }
+  return total;
 }
 
 // The bytes one key costs: sent, then everything the program answers until it is quiet.
-double BytesFor(PtySession& s, const std::string& key) {
+std::size_t BytesFor(PtySession& s, const std::string& key) {
   const std::size_t mark = s.Mark();
   s.Send(key);
   s.WaitFor([&] { return s.Mark() > mark; }, 2000);
   s.WaitQuiet(40, 2000);
-  return static_cast<double>(s.Mark() - mark);
+  return s.Mark() - mark;
+}
+
+// Keys sent one at a time, each waited for until the program is quiet again: bytes, processor
+// time and wake-ups per key.
+struct PerKey {
+  double bytes = 0, medianBytes = 0, cpuUs = 0, wakeups = 0;
+};
+PerKey Keys(PtySession& s, const std::vector<std::string>& keys) {
+  PerKey k;
+  std::vector<double> each;
+  const double cpu = CpuNs(s.Pid());
+  const long switches = Switches(s.Pid());
+  for (const std::string& key : keys) each.push_back(static_cast<double>(BytesFor(s, key)));
+  const double n = static_cast<double>(keys.size());
+  k.bytes = std::accumulate(each.begin(), each.end(), 0.0) / n;
+  k.medianBytes = Median(each);
+  k.cpuUs = (CpuNs(s.Pid()) - cpu) / 1000 / n;
+  k.wakeups = static_cast<double>(Switches(s.Pid()) - switches) / n;
+  return k;
+}
+
+// Wake-ups a second and processor time over `seconds` in which nothing is typed.
+struct Idle {
+  double wakeups = 0, cpuPct = 0;
+};
+Idle IdleFor(PtySession& s, int seconds) {
+  Idle idle;
+  if (seconds <= 0) return idle;
+  const double cpu = CpuNs(s.Pid());
+  const long switches = Switches(s.Pid());
+  s.Pump(seconds * 1000);
+  idle.wakeups = static_cast<double>(Switches(s.Pid()) - switches) / seconds;
+  idle.cpuPct = (CpuNs(s.Pid()) - cpu) / (seconds * 1e9) * 100;
+  return idle;
+}
+
+// A path through the month grid (4 x 3) on which every key moves the highlight.
+std::vector<std::string> GridPath(int rounds) {
+  const std::vector<std::string> round = {kRight, kRight, kRight, kDown, kLeft, kLeft, kLeft, kDown,
+                                          kRight, kRight, kRight, kUp,   kLeft, kLeft, kLeft, kUp};
+  std::vector<std::string> path;
+  for (int r = 0; r < rounds; ++r) path.insert(path.end(), round.begin(), round.end());
+  return path;
+}
+
+std::vector<std::string> Letters(int count) {
+  std::vector<std::string> keys;
+  for (int k = 0; k < count; ++k) keys.emplace_back(1, static_cast<char>('A' + k % 26));
+  return keys;
 }
 
 struct Figures {
-  double firstFrameBytes = 0, startBytes = 0, firstFrameMs = 0, moveBytes = 0, typedBytes = 0;
-  double idleSelectorPct = 0, idleEditorPct = 0;
+  double firstFrame = 0, resize = 0, helpOpen = 0, helpClose = 0, swap = 0, startMs = 0;
+  PerKey move, typed;
+  Idle idleGrid, idleEditor;
 };
 
-Figures Measure(int idleSeconds, const std::map<std::string, std::string>& env) {
-  Figures f;
-  std::vector<double> startMs;
-  for (int run = 0; run < 7; ++run) {
-    testsupport::TempDir dir;
-    PtySession::Options o;
-    o.workingDirectory = dir.Path();
-    for (const auto& [k, v] : env) o.environment[k] = v;
-    const auto t0 = Clock::now();
-    PtySession s(QEL_DATAENTRY, o);
-    s.WaitFor([&] { return MainScreenShown(s); }, 5000);
-    startMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    s.WaitQuiet(50);
-    if (run == 0) {
-      const std::string& out = s.Output();
-      f.startBytes = static_cast<double>(out.size());
-      // The frame begins where the screen is cleared; before it the modes are set.
-      const std::size_t clear = out.find("\x1b[2J");
-      f.firstFrameBytes =
-          static_cast<double>(out.size() - (clear == std::string::npos ? 0 : clear));
-    }
-    s.Signal(SIGKILL);
+// Where a full frame begins: the clear, with the attribute change just before it.
+std::size_t FrameStart(const std::string& out, std::size_t from) {
+  std::size_t at = out.find("\x1b[2J", from);
+  if (at == std::string::npos) return out.size();
+  if (at > 0 && out[at - 1] == 'm') {
+    const std::size_t esc = out.rfind('\x1b', at - 1);
+    if (esc != std::string::npos && esc >= from) at = esc;
   }
-  f.firstFrameMs = Median(startMs);
+  return at;
+}
 
-  testsupport::TempDir dir;
+PtySession::Options Options(const testsupport::TempDir& dir, const char* colorterm) {
   PtySession::Options o;
   o.workingDirectory = dir.Path();
-  for (const auto& [k, v] : env) o.environment[k] = v;
-  PtySession s(QEL_DATAENTRY, o);
-  s.WaitFor([&] { return MainScreenShown(s); }, 5000);
-  s.WaitQuiet(50);
-  std::vector<double> moves;
-  for (int k = 0; k < 10; ++k) moves.push_back(BytesFor(s, k < 5 ? kRight : kLeft));
-  f.moveBytes = Median(moves);
-  if (idleSeconds > 0) {
-    const double before = CpuNs(s.Pid());
-    s.Pump(idleSeconds * 1000);
-    f.idleSelectorPct = (CpuNs(s.Pid()) - before) / (idleSeconds * 1e9) * 100;
+  o.environment["COLORTERM"] = colorterm;
+  return o;
+}
+
+bool GridShown(PtySession& s) {
+  return s.Screen().Text(34, 5, 3) == "Jan";
+}
+
+// The time from the start to the whole first frame, as a bare reader of the pseudo-terminal
+// sees it: the program is started and its bytes read until `frameEnd` of them have come.
+double StartMs(const char* colorterm, std::size_t frameEnd, const std::string& directory) {
+  int master = -1;
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  const auto t0 = Clock::now();
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(127);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("COLORTERM", colorterm, 1);
+    setenv("LANG", "C.UTF-8", 1);
+    execl(QEL_DATAENTRY, QEL_DATAENTRY, static_cast<char*>(nullptr));
+    _exit(127);
   }
-  BytesFor(s, "\r");  // the month: its sheet and the editor
-  std::vector<double> typed;
-  for (char c : std::string("ABCDEFGHIJKLMNOPQRST"))
-    typed.push_back(BytesFor(s, std::string(1, c)));
-  f.typedBytes = Median(typed);
-  if (idleSeconds > 0) {
-    const double before = CpuNs(s.Pid());
-    s.Pump(idleSeconds * 1000);
-    f.idleEditorPct = (CpuNs(s.Pid()) - before) / (idleSeconds * 1e9) * 100;
+  std::size_t got = 0;
+  char buf[65536];
+  double ms = -1;
+  while (got < frameEnd) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 2000) <= 0) break;
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
   }
+  if (got >= frameEnd) ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(master);
+  return ms;
+}
+
+Figures Measure(const char* colorterm, int idleSeconds) {
+  Figures f;
+  testsupport::TempDir dir;
+  PtySession s(QEL_DATAENTRY, Options(dir, colorterm));
+  s.WaitFor([&] { return GridShown(s); }, 5000);
+  s.WaitQuiet(100);
+  const std::string& out = s.Output();
+  const std::size_t startBytes = out.size();
+  f.firstFrame = static_cast<double>(out.size() - FrameStart(out, 0));
+  f.move = Keys(s, GridPath(4));
+  f.idleGrid = IdleFor(s, idleSeconds);
+  BytesFor(s, "\r");  // January: its sheet and the editor
+  f.typed = Keys(s, Letters(60));
+  f.idleEditor = IdleFor(s, idleSeconds);
+  f.helpOpen = static_cast<double>(BytesFor(s, kF1));
+  f.helpClose = static_cast<double>(BytesFor(s, " "));
+  // A resize: the window's contents are unknown, everything is drawn again.
+  std::size_t mark = s.Mark();
+  s.Signal(SIGWINCH);
+  s.WaitFor([&] { return s.Mark() > mark; }, 2000);
+  s.WaitQuiet(40, 2000);
+  f.resize = static_cast<double>(s.Mark() - FrameStart(s.Output(), mark));
+  f.swap = static_cast<double>(BytesFor(s, kF3));
+  s.Signal(SIGKILL);
+
+  std::vector<double> starts;
+  for (int run = 0; run < 15; ++run) {
+    const double ms = StartMs(colorterm, startBytes, dir.Path());
+    if (ms >= 0) starts.push_back(ms);
+  }
+  f.startMs = Median(starts);
   return f;
 }
 
 // The screens dataentry shows for a script of keys, one frame after each key, from the
-// headless front end: the same frames go through the diff writer and through ncurses.
+// headless front end: the same frames go to the ncurses peer.
 struct Capture : console::headless::Headless {
   std::vector<std::pair<std::size_t, console::terminal::Frame>> frames;  // by keys left
   void Show() override {
@@ -139,45 +244,54 @@ struct Capture : console::headless::Headless {
   }
 };
 
-// The frames from the moment before the first of `measured` keys to the last, after `before`.
-std::vector<console::terminal::Frame> ScriptFrames(const std::vector<std::string>& before,
-                                                   const std::vector<std::string>& measured) {
+// The frames: the first, then one after each key.
+std::vector<console::terminal::Frame> ScriptFrames(const std::vector<std::string>& keys) {
   testsupport::TempDir dir;
   auto front = std::make_unique<Capture>();
   Capture* c = front.get();
-  for (const auto& k : before) c->Pause(10).Keys(k);
-  for (const auto& k : measured) c->Pause(10).Keys(k);
+  for (const auto& k : keys) c->Pause(10).Keys(k);
   console::UseFrontEnd(std::move(front));
   try {
     runtime::Run(dataentry::Program);
   } catch (const console::headless::ScriptExhausted&) {
   }
   std::vector<console::terminal::Frame> frames;
-  for (std::size_t k = before.size(); k < c->frames.size() && frames.size() <= measured.size();
-       ++k) {
-    frames.push_back(c->frames[k].second);
-  }
+  for (const auto& [left, frame] : c->frames) frames.push_back(frame);
   return frames;
 }
 
-// Bytes the diff writer sends for each frame, the first one whole.
-std::vector<double> WriterBytes(const std::vector<console::terminal::Frame>& frames,
-                                console::terminal::ColourMode colours) {
-  console::terminal::Style style;
-  style.colours = colours;
-  console::terminal::Pen pen;
-  std::vector<double> bytes;
-  for (std::size_t k = 0; k < frames.size(); ++k) {
-    bytes.push_back(static_cast<double>(
-        console::terminal::DrawFrame(k == 0 ? nullptr : &frames[k - 1], frames[k], pen, style)
-            .size()));
-  }
-  return bytes;
+std::string Headless(const std::string& terminalKey) {
+  if (terminalKey == kRight) return std::string(1, '\0') + "M";
+  if (terminalKey == kLeft) return std::string(1, '\0') + "K";
+  if (terminalKey == kUp) return std::string(1, '\0') + "H";
+  if (terminalKey == kDown) return std::string(1, '\0') + "P";
+  if (terminalKey == kF1) return std::string(1, '\0') + ";";
+  return terminalKey;
 }
 
-// Bytes ncurses sends for each frame: the replay program paints a frame whole into its window
-// and refreshes, one frame for each byte it reads.
-std::vector<double> CursesBytes(const std::vector<console::terminal::Frame>& frames) {
+struct Peer {
+  double firstFrame = 0, helpOpen = 0, helpClose = 0;
+  PerKey move, typed;
+  bool ok = false;
+};
+
+// The ncurses peer: the same screens, one frame for each byte it reads.
+Peer CursesPeer() {
+  const std::vector<std::string> moves = GridPath(4);
+  const std::vector<std::string> letters = Letters(60);
+  std::vector<std::string> keys = moves;
+  keys.push_back("\r");
+  keys.insert(keys.end(), letters.begin(), letters.end());
+  keys.push_back(kF1);
+  keys.push_back(" ");
+  std::vector<std::string> script;
+  for (const auto& k : keys) script.push_back(Headless(k));
+  const auto frames = ScriptFrames(script);
+  Peer p;
+  if (frames.size() != keys.size() + 1) {
+    std::fprintf(stderr, "bench_terminal: %zu frames for %zu keys\n", frames.size(), keys.size());
+    return p;
+  }
   testsupport::TempDir dir;
   {
     std::ofstream out(dir.Path() + "/frames", std::ios::binary);
@@ -192,56 +306,60 @@ std::vector<double> CursesBytes(const std::vector<console::terminal::Frame>& fra
   o.arguments = {dir.Path() + "/frames"};
   o.environment["COLORTERM"] = "";
   PtySession s(QEL_CURSES_REPLAY, o);
-  std::vector<double> bytes;
   s.WaitQuiet(100);
-  const std::size_t setup = s.Mark();
-  for (std::size_t k = 0; k < frames.size(); ++k) {
-    const double b = BytesFor(s, "n");
-    bytes.push_back(k == 0 ? b + static_cast<double>(setup) : b);
-  }
+  p.firstFrame = static_cast<double>(BytesFor(s, "n"));  // the first frame, ncurses's own set-up
+  p.move = Keys(s, std::vector<std::string>(moves.size(), "n"));
+  BytesFor(s, "n");
+  p.typed = Keys(s, std::vector<std::string>(letters.size(), "n"));
+  p.helpOpen = static_cast<double>(BytesFor(s, "n"));
+  p.helpClose = static_cast<double>(BytesFor(s, "n"));
   s.Send("q");
   s.WaitExit(2000);
-  return bytes;
+  p.ok = true;
+  return p;
 }
 
-void Compare(const char* what, const std::vector<console::terminal::Frame>& frames) {
-  const auto ours = WriterBytes(frames, console::terminal::ColourMode::kIndexed256);
-  const auto theirs = CursesBytes(frames);
-  std::vector<double> oursRest(ours.begin() + 1, ours.end());
-  std::vector<double> theirsRest(theirs.begin() + 1, theirs.end());
-  std::printf("  %-28s first frame %6.0f vs %6.0f bytes; median per key %5.1f vs %5.1f bytes\n",
-              what, ours[0], theirs[0], Median(oursRest), Median(theirsRest));
+void Row(const char* what, double ours, const char* unit, double peer = -1) {
+  if (peer >= 0) {
+    std::printf("  %-34s %8.1f %-8s ncurses %8.1f\n", what, ours, unit, peer);
+  } else {
+    std::printf("  %-34s %8.1f %s\n", what, ours, unit);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int idle = argc > 1 ? std::atoi(argv[1]) : 10;
-  std::printf("dataentry in a pseudo-terminal of 80 x 25 (xterm-256color, C.UTF-8)\n");
+  std::printf(
+      "dataentry in a pseudo-terminal of 80 x 25 (xterm-256color, C.UTF-8), measured from "
+      "the pseudo-terminal\n");
+  const Peer peer = CursesPeer();
   for (const auto& [name, colorterm] : std::vector<std::pair<const char*, const char*>>{
-           {"truecolour", "truecolor"}, {"256 colours", ""}}) {
-    const Figures f =
-        Measure(name == std::string("truecolour") ? idle : 0, {{"COLORTERM", colorterm}});
+           {"256 colours", ""}, {"truecolour", "truecolor"}}) {
+    const bool indexed = colorterm[0] == '\0';
+    const Figures f = Measure(colorterm, indexed ? idle : 0);
+    auto withPeer = [&](double v) { return indexed && peer.ok ? v : -1.0; };
     std::printf("%s:\n", name);
-    std::printf("  first full frame            %6.0f bytes (%0.f with the mode set-up)\n",
-                f.firstFrameBytes, f.startBytes);
-    std::printf("  start to first full frame   %6.1f ms (median of 7 starts)\n", f.firstFrameMs);
-    std::printf("  highlight move, month grid  %6.1f bytes per key (median of 10)\n", f.moveBytes);
-    std::printf("  typed character, editor     %6.1f bytes per key (median of 20)\n", f.typedBytes);
-    if (idle > 0 && name == std::string("truecolour")) {
-      std::printf("  idle in the month selector  %6.3f %% of one core over %d s\n",
-                  f.idleSelectorPct, idle);
-      std::printf("  idle in the editor          %6.3f %% of one core over %d s\n", f.idleEditorPct,
-                  idle);
+    Row("first frame", f.firstFrame, "bytes", withPeer(peer.firstFrame));
+    Row("redraw after a resize", f.resize, "bytes");
+    Row("editor help opened", f.helpOpen, "bytes", withPeer(peer.helpOpen));
+    Row("editor help closed", f.helpClose, "bytes", withPeer(peer.helpClose));
+    Row("swap pop-up (F3)", f.swap, "bytes");
+    Row("highlight move (64 real moves)", f.move.bytes, "bytes", withPeer(peer.move.bytes));
+    Row("  processor time per move", f.move.cpuUs, "us", withPeer(peer.move.cpuUs));
+    Row("  wake-ups per move", f.move.wakeups, "", withPeer(peer.move.wakeups));
+    Row("typed character (60)", f.typed.bytes, "bytes", withPeer(peer.typed.bytes));
+    Row("  processor time per character", f.typed.cpuUs, "us", withPeer(peer.typed.cpuUs));
+    Row("  wake-ups per character", f.typed.wakeups, "", withPeer(peer.typed.wakeups));
+    Row("start to the whole first frame", f.startMs, "ms (median of 15, bare reader)");
+    if (indexed && idle > 0) {
+      std::printf("  idle for %d s:\n", idle);
+      Row("  wake-ups a second, month grid", f.idleGrid.wakeups, "");
+      Row("  wake-ups a second, editor", f.idleEditor.wakeups, "");
+      Row("  processor, month grid", f.idleGrid.cpuPct, "% of one core");
+      Row("  processor, editor", f.idleEditor.cpuPct, "% of one core");
     }
   }
-  std::printf("the same screens, diff writer (256 colours) vs ncurses (xterm-256color):\n");
-  const std::string right = std::string(1, '\0') + "M";
-  const std::string left = std::string(1, '\0') + "K";
-  Compare("highlight moves",
-          ScriptFrames({}, {right, right, right, right, right, left, left, left, left, left}));
-  std::vector<std::string> letters;
-  for (char ch : std::string("ABCDEFGHIJKLMNOPQRST")) letters.emplace_back(1, ch);
-  Compare("typed characters", ScriptFrames({"\r"}, letters));
   return 0;
 }

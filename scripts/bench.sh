@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and prints their figures: the terminal front end (first frame, bytes per
-# key, idle processor time, time to the first frame, and ncurses for comparison), the editor
-# (bytes per typed character, idle processor time), setup's pictures and setup's start. They are
-# built in the test suite's optimised build (build/, or QEL_BUILD_DIR).
+# Builds the benchmarks and prints their figures: the terminal front end measured from the
+# pseudo-terminal (bytes of the first frame, a resize's redraw, the help page, the swap pop-up;
+# bytes, processor time and wake-ups per highlight move and per typed character; idle wake-ups;
+# the time to the first frame), with an ncurses peer of the same screens beside it; the editor
+# (bytes, processor time and wake-ups per typed character, idle wake-ups); setup's pictures and
+# setup's start; the month file's save. They are built in the test suite's optimised build
+# (build/, or QEL_BUILD_DIR).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QEL_BUILD_DIR:-$root/build}"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "console/CodePage437.h"
 
@@ -122,10 +123,8 @@ class FrameWriter {
     for (int row = 1; row <= kRows; ++row) {
       if (!RowLeftOut(style_, row)) DrawRow(row);
     }
-    const int cursorColumn = style_.originColumn + to_.cursorColumn - 1;
-    const int cursorRow = TerminalRow(style_, to_.cursorRow);
-    out_ += Move(pen_, cursorColumn, cursorRow);
-    Place(cursorColumn, cursorRow);
+    // The cursor last; over a blank typed on a blank, re-printing it is the shortest move.
+    GoTo(to_.cursorColumn, to_.cursorRow);
     return std::move(out_);
   }
 
@@ -283,6 +282,12 @@ class FrameWriter {
   }
 
   void DrawRow(int row) {
+    // Most rows of most frames have not changed at all.
+    const std::size_t start = CellOffset(1, row);
+    if (from_ != nullptr &&
+        std::memcmp(from_->cells.data() + start, to_.cells.data() + start, 2 * kColumns) == 0) {
+      return;
+    }
     for (int column = 1; column <= kColumns;) {
       if (Shown(column, row)) {
         ++column;

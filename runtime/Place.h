@@ -10,26 +10,14 @@ struct Place {
   std::uint16_t line;
 };
 
-// Module numbers, one per source file that checks input or output. Keep them unique so a
-// report can be traced back to its check.
+// Module numbers: one for each source file whose checks can end the program with a report, so
+// that a report leads back to its file. Each keeps the number its reports have always carried;
+// a file that begins to check takes a new number.
 namespace modules {
-inline constexpr std::uint16_t kProgramEnd = 0x0001;
-inline constexpr std::uint16_t kFiles = 0x0002;
-inline constexpr std::uint16_t kConsoleOutput = 0x0010;
-inline constexpr std::uint16_t kLineInput = 0x0011;
-inline constexpr std::uint16_t kWindowStack = 0x0020;
-inline constexpr std::uint16_t kMonthFile = 0x0030;
-inline constexpr std::uint16_t kMonthReader = 0x0031;
-inline constexpr std::uint16_t kMainScreen = 0x0040;
-inline constexpr std::uint16_t kMonthSelector = 0x0041;
-inline constexpr std::uint16_t kSheetDisplay = 0x0042;
-inline constexpr std::uint16_t kEntryEditor = 0x0043;
-inline constexpr std::uint16_t kFileManager = 0x0044;
-inline constexpr std::uint16_t kSwapPopup = 0x0045;
-inline constexpr std::uint16_t kHelpPages = 0x0046;
-inline constexpr std::uint16_t kGraphics = 0x0050;
-inline constexpr std::uint16_t kGraphicsStart = 0x0060;
-inline constexpr std::uint16_t kAdapterQuestion = 0x0061;
+inline constexpr std::uint16_t kProgramEnd = 0x0001;       // runtime/ProgramEnd.cpp: no memory
+inline constexpr std::uint16_t kMonthFile = 0x0030;        // monthsheet/MonthFile.cpp
+inline constexpr std::uint16_t kMonthReader = 0x0031;      // monthsheet/MonthReader.cpp
+inline constexpr std::uint16_t kAdapterQuestion = 0x0061;  // setup/AdapterQuestion.cpp
 }  // namespace modules
 
 }  // namespace runtime

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/terminal/Colours.h"
 #include "console/terminal/KeyDecoder.h"

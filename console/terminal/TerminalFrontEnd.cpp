@@ -223,9 +223,11 @@ class TerminalFrontEnd : public FrontEnd {
     tty::Owe(static_cast<int>(owed.Count()), owed.GiveUpAt());
   }
 
+  // A further ending signal cuts the wait short.
   void SwallowOwedAnswers() {
     const Owed& owed = probe_.Questions();
-    while (tty::State() == TerminalState::kTaken) {
+    const int endings = signals::EndingSignalsCome();
+    while (tty::State() == TerminalState::kTaken && signals::EndingSignalsCome() == endings) {
       const long long now = NowMs();
       if (!owed.Waiting(now)) break;
       std::vector<Sequence> answers;

@@ -187,9 +187,17 @@ class TerminalFrontEnd : public FrontEnd {
     if (!leaving_) tty::UseKittyKeys();
   }
   void TakeModeReport(const Sequence& answer) { tty::TakeModeReport(answer); }
+  // A graphics answer that comes after the probe stopped waiting still counts: the picture is
+  // drawn again the way it now says.
   void TakeGraphicsAnswer(const Sequence& answer) {
-    probe_.Take(answer, display_.Info(), NowMs());
+    pictures::DisplayInfo& info = display_.Info();
+    const pictures::DisplayInfo before = info;
+    probe_.Take(answer, info, NowMs());
     NoteOwed();
+    const bool changed = info.sixel != before.sixel || info.kittyGraphics != before.kittyGraphics ||
+                         info.cellWidthPx != before.cellWidthPx ||
+                         info.cellHeightPx != before.cellHeightPx;
+    if (changed && probe_.AskedGraphics() && !waitingForGraphics_ && !leaving_) Redraw();
   }
 
   void TakeAnswers(const std::vector<Sequence>& answers) {
@@ -249,12 +257,14 @@ class TerminalFrontEnd : public FrontEnd {
     NoteOwed();
     const bool hadKey = input_.TakeGotKey();
     const Owed& owed = probe_.Questions();
+    waitingForGraphics_ = true;
     while (tty::State() != TerminalState::kLost && !BreakPending()) {
       const long long now = NowMs();
       if (!owed.Waiting(now)) break;
       ReadInput(static_cast<int>(owed.GiveUpAt() - now));
       HandleSignals();
     }
+    waitingForGraphics_ = false;
     if (hadKey) input_.NoteGotKey();
     // A terminal that does not know a query may have shown some of it as text.
     display_.RedrawAll();
@@ -264,6 +274,7 @@ class TerminalFrontEnd : public FrontEnd {
   Input input_;
   Probe probe_;  // what the terminal was asked, owes and answered
   bool leaving_ = false;
+  bool waitingForGraphics_ = false;  // the probe waits for its answers
   bool redrawNow_ = false;
   bool toneOn_ = false;
   long long toneStoppedAt_ = -1000000;

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Answers that come only after setup gave up on them (it shows the question as text), split
-// across reads: still no key, nothing written.
+// across reads: still no key, nothing written, and the picture they say is drawn.
 TEST(SlowLink, SetupTakesNoAnswerAfterItsDeadlineAsKeys) {
   testsupport::TempDir dir;
   auto options = OverTheLink(dir);
@@ -150,6 +150,9 @@ TEST(SlowLink, SetupTakesNoAnswerAfterItsDeadlineAsKeys) {
   ASSERT_TRUE(s.WaitFor(questionAsText, 8000));
   Answer(s, {"late", 0, true}, kModesAnswer);
   Answer(s, {"late", 0, true}, kGraphicsAnswer);
+  // The answers still choose the picture: the question is drawn again in sixel.
+  EXPECT_TRUE(s.WaitFor(
+      [&] { return s.Output().find("\x1b\\", s.Output().find("\x1bP")) != std::string::npos; }));
   s.WaitQuiet(200);
   EXPECT_TRUE(s.Running());
   EXPECT_EQ(dir.List(), "") << "no qel.ini without a key";

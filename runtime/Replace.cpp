@@ -129,6 +129,11 @@ int CommitInPlace(Replacement& file) {
   return Done(file);
 }
 
+// A disk or a quota with no room left.
+bool IsFull(int err) {
+  return err == ENOSPC || err == EDQUOT;
+}
+
 // A sync the file system does not support (EINVAL) is no failure.
 bool SyncFailed(FileStep step, int fd) {
   return calls::Sync(step, fd) != 0 && errno != EINVAL && errno != ENOTSUP;
@@ -172,8 +177,9 @@ int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen) {
       CreateTemporary(file.where.directory, file.where.name, exists ? 0600 : mode, file.temporary);
   if (file.fd < 0) {
     const int err = errno;
-    // The directory takes no new file, the file itself may be written: rewrite it in place.
-    if (exists && (err == EACCES || err == EPERM)) {
+    // The directory takes no new file, or the disk no new inode, the file itself may be
+    // written: rewrite it in place.
+    if (exists && (err == EACCES || err == EPERM || IsFull(err))) {
       file.inPlace = true;
       file.state = Replacement::State::kWriting;
       return 0;
@@ -203,10 +209,17 @@ int CommitReplace(Replacement& file) {
   const std::string temporaryPath = PathBeside(file, file.temporary);
   const ssize_t written =
       calls::Write(FileStep::kWrite, file.fd, file.content.data(), file.content.size());
+  // A disk too full for a second copy may still hold the new content in the old file's own
+  // room, as the plain write would: it is rewritten in place, which reserves the room first and
+  // leaves the old file whole when even that is short.
+  if (written < 0 && IsFull(errno) && file.oldFd >= 0) return CommitInPlace(file);
   if (written < 0) return FailWith(file, errno, temporaryPath);
   // The disk took fewer bytes than were written to it: full.
   if (static_cast<std::size_t>(written) != file.content.size()) return Fail(file, kDiskFull);
-  if (SyncFailed(FileStep::kSync, file.fd)) return FailWith(file, errno, temporaryPath);
+  if (SyncFailed(FileStep::kSync, file.fd)) {
+    if (IsFull(errno) && file.oldFd >= 0) return CommitInPlace(file);
+    return FailWith(file, errno, temporaryPath);
+  }
   if (file.inPlace) return CommitInPlace(file);
 
   if (calls::Rename(FileStep::kRename, file.where.directory, file.temporary.c_str(),

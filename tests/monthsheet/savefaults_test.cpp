@@ -90,9 +90,12 @@ TEST_F(SaveFaults, EveryStepFailingWithEachRelevantError) {
       const bool refusedRename =
           c.step == FileStep::kRename &&
           (c.error == EACCES || c.error == EPERM || c.error == EBUSY || c.error == EXDEV);
-      if (hadOldFile && ((c.step == FileStep::kCreate && c.number == 5) || refusedRename)) {
-        // The directory refuses the temporary file, or the rename is refused where the plain
-        // write would go through: the existing file is rewritten in place.
+      const bool full = (c.step == FileStep::kCreate || c.step == FileStep::kSync) &&
+                        (c.error == ENOSPC || c.error == EDQUOT);
+      if (hadOldFile && ((c.step == FileStep::kCreate && c.number == 5) || refusedRename || full)) {
+        // The directory refuses the temporary file, the disk holds no second copy, or the
+        // rename is refused where the plain write would go through: the existing file is
+        // rewritten in place.
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(dir.Read("QELMar.DAT").substr(0, 13), "NEW CONTENT\r\n");
         EXPECT_EQ(dir.List(), "QELMar.DAT");
@@ -119,17 +122,27 @@ TEST_F(SaveFaults, AFailedCloseAfterTheRenameIsNoFailedSave) {
 }
 
 TEST_F(SaveFaults, TheOneWriteFailingWithEachRelevantError) {
+  // A disk or quota full for the second copy (ENOSPC, EDQUOT) takes the save in the old file's
+  // room instead; a size limit or a short write is never worked around in place, where a put-back
+  // could come short too.
   struct Case {
     int error;
-    int number;
-  } cases[] = {{ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101}, {runtime::kShortWrite, 101},
-               {EIO, 160},    {EROFS, 150},  {ENXIO, 152}};
+    int number;  // 0: saved in place
+  } cases[] = {{ENOSPC, 0}, {EDQUOT, 0},  {EFBIG, 101}, {runtime::kShortWrite, 101},
+               {EIO, 160},  {EROFS, 150}, {ENXIO, 152}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "errno " << c.error);
     dir.Write("QELMar.DAT", kOldBytes);
     runtime::InjectFault(FileStep::kWrite, 1, c.error);
-    ExpectFailedSave(testsupport::SaveToEnd(), c.number, "QELMar.DAT");
+    const runtime::Outcome outcome = testsupport::SaveToEnd();
     runtime::ClearFaults();
+    if (c.number == 0) {
+      EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+      EXPECT_EQ(dir.Read("QELMar.DAT").substr(0, 13), "NEW CONTENT\r\n");
+      EXPECT_EQ(dir.List(), "QELMar.DAT");
+    } else {
+      ExpectFailedSave(outcome, c.number, "QELMar.DAT");
+    }
   }
 }
 
@@ -190,27 +203,51 @@ TEST_F(SaveFaults, ADirectoryOfTheMonthsNameIsAccessDenied) {
   EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
-TEST_F(SaveFaults, AFullDiskIsDiskFull) {
+TEST_F(SaveFaults, AFullDiskTakesTheSaveOnlyWhereTheOldFileHasTheRoom) {
+  // The plain write reuses the old file's room: so does the save, rewriting it in place when the
+  // disk holds no second copy. Where even that room is short (an empty month file holds none, a
+  // new month has no file), the save is disk full and the old file stays as it was.
   testsupport::SmallDisk disk(dir.Path() + "/disk", 64);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   ASSERT_EQ(chdir((dir.Path() + "/disk").c_str()), 0);
-  for (bool linked : {false, true}) {
-    SCOPED_TRACE(linked ? "a file with two links" : "a plain file");
-    dir.Write("disk/QELMar.DAT", kOldBytes);
-    if (linked) {
+  struct Case {
+    const char* what;
+    const char* old;  // nullptr: no month file yet
+    bool linked;
+    bool saved;
+  } cases[] = {{"a plain file", "old month file\r\nsecond line\r\n", false, true},
+               {"a file with two links", "old month file\r\nsecond line\r\n", true, true},
+               {"an empty file", "", false, false},
+               {"an empty file with two links", "", true, false},
+               {"a new month", nullptr, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.old != nullptr) dir.Write("disk/QELMar.DAT", c.old);
+    if (c.linked) {
       ASSERT_EQ(link("QELMar.DAT", "other"), 0);
     }
     disk.Fill("filler");
     const runtime::Outcome outcome = testsupport::SaveToEnd();
-    EXPECT_EQ(outcome.exitCode, 101);
-    EXPECT_EQ(outcome.report.substr(0, 25), "Runtime error 101 at 0030");
-    EXPECT_EQ(dir.Read("disk/QELMar.DAT"), kOldBytes);
-    EXPECT_EQ(testsupport::ListOf("."), linked ? "QELMar.DAT filler other" : "QELMar.DAT filler");
-    if (linked) {
-      EXPECT_EQ(dir.Read("disk/other"), kOldBytes);
+    std::string list = c.old != nullptr ? "QELMar.DAT filler" : "filler";
+    if (c.linked) list += " other";
+    EXPECT_EQ(testsupport::ListOf("."), list);
+    if (c.saved) {
+      EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+      EXPECT_EQ(dir.Read("disk/QELMar.DAT").substr(0, 13), "NEW CONTENT\r\n");
+      EXPECT_EQ(dir.Read("disk/QELMar.DAT").size(), 816u);
+    } else {
+      EXPECT_EQ(outcome.exitCode, 101);
+      EXPECT_EQ(outcome.report.substr(0, 25), "Runtime error 101 at 0030");
+      if (c.old != nullptr) {
+        EXPECT_EQ(dir.Read("disk/QELMar.DAT"), c.old);
+      }
+    }
+    if (c.linked) {
+      EXPECT_EQ(dir.Read("disk/other"), dir.Read("disk/QELMar.DAT"));
     }
     unlink("filler");
     unlink("other");
+    unlink("QELMar.DAT");
   }
   ASSERT_EQ(chdir((dir.Path()).c_str()), 0);
 }

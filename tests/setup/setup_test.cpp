@@ -202,7 +202,8 @@ TEST_F(Setup, ADirectoryNamedQelIniIsError5) {
   EXPECT_EQ(dir.List(), "qel.ini");
 }
 
-TEST_F(Setup, AFullDiskIsError101AndTheOldQelIniStaysWhole) {
+TEST_F(Setup, AFullDiskTakesTheAnswerInTheOldQelIniAndIsError101ForANewOne) {
+  // As the plain write: the old file's own room takes the digit; a new file finds none.
   testsupport::SmallDisk disk(dir.Path() + "/disk", 16);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   ASSERT_EQ(chdir("disk"), 0);
@@ -210,9 +211,15 @@ TEST_F(Setup, AFullDiskIsError101AndTheOldQelIniStaysWhole) {
   disk.Fill("filler");
   runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("1"); });
   const std::string content = testsupport::ReadFile("qel.ini");
+  unlink("qel.ini");
+  disk.Fill("filler2");  // the room the old file held, taken too
+  runtime::Outcome fresh = RunWith([](Headless& h) { h.Keys("2"); });
+  const bool left = std::filesystem::exists("qel.ini");
   ASSERT_EQ(chdir(".."), 0);
-  ExpectFailedWrite(outcome, 101);
-  EXPECT_EQ(content, "4");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+  EXPECT_EQ(content, "1");
+  ExpectFailedWrite(fresh, 101);
+  EXPECT_FALSE(left);
 }
 
 TEST_F(Setup, AFileSizeLimitIsError101AndTheOldQelIniStaysWhole) {

@@ -4,7 +4,8 @@
 # bytes, processor time and wake-ups per highlight move and per typed character; idle wake-ups;
 # the time to the first frame), with an ncurses peer of the same screens beside it; the editor
 # (bytes, processor time and wake-ups per typed character, idle wake-ups); setup's pictures and
-# setup's start; the month file's save. They are built in the test suite's optimised build
+# setup's start; the month file's save, saves killed at random moments and loads beside in-place
+# saves. They are built in the test suite's optimised build
 # (build/, or QEL_BUILD_DIR).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,5 +22,8 @@ echo "== setup until its question stands"
 "$build/bench/bench_setup_terminal"
 echo "== the month file's save"
 "$build/bench/bench_save"
+echo "== saves killed at random moments; loads beside in-place saves"
+"$build/bench/bench_killed_saves" 500
+"$build/bench/bench_load_beside_save" 5 1000
 echo "== dataentry taking 10 MB of an endless escape string or CSI parameters"
 "$build/bench/bench_input_flood" 10

@@ -10,6 +10,8 @@
 // ncurses decides what to send), measured the same way.
 //
 //   bench_terminal [idle seconds, default 10]
+// QEL_BENCH_DATAENTRY names another build's dataentry to measure instead (the ncurses peer stays
+// this build's screens), for figures before and after a change.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -44,6 +46,11 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kRight = "\x1b[C", kLeft = "\x1b[D", kUp = "\x1b[A", kDown = "\x1b[B";
 const std::string kF1 = "\x1bOP", kF3 = "\x1bOR";
+
+const char* Program() {
+  const char* other = std::getenv("QEL_BENCH_DATAENTRY");
+  return other != nullptr && *other != '\0' ? other : QEL_DATAENTRY;
+}
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -159,8 +166,9 @@ bool GridShown(PtySession& s) {
 }
 
 // The time from the start to the whole first frame, as a bare reader of the pseudo-terminal
-// sees it: the program is started and its bytes read until `frameEnd` of them have come.
-double StartMs(const char* colorterm, std::size_t frameEnd, const std::string& directory) {
+// sees it (it answers no question): the program is started and its bytes read until the first
+// frame's last bytes, `frameEnd`, have come.
+double StartMs(const char* colorterm, const std::string& frameEnd, const std::string& directory) {
   int master = -1;
   winsize size{};
   size.ws_col = 80;
@@ -172,20 +180,22 @@ double StartMs(const char* colorterm, std::size_t frameEnd, const std::string& d
     setenv("TERM", "xterm-256color", 1);
     setenv("COLORTERM", colorterm, 1);
     setenv("LANG", "C.UTF-8", 1);
-    execl(QEL_DATAENTRY, QEL_DATAENTRY, static_cast<char*>(nullptr));
+    execl(Program(), Program(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::size_t got = 0;
+  std::string got;
   char buf[65536];
   double ms = -1;
-  while (got < frameEnd) {
+  while (got.find(frameEnd) == std::string::npos) {
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 2000) <= 0) break;
     const ssize_t n = read(master, buf, sizeof buf);
     if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+    got.append(buf, static_cast<std::size_t>(n));
   }
-  if (got >= frameEnd) ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  if (got.find(frameEnd) != std::string::npos) {
+    ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   close(master);
@@ -195,11 +205,12 @@ double StartMs(const char* colorterm, std::size_t frameEnd, const std::string& d
 Figures Measure(const char* colorterm, int idleSeconds) {
   Figures f;
   testsupport::TempDir dir;
-  PtySession s(QEL_DATAENTRY, Options(dir, colorterm));
+  PtySession s(Program(), Options(dir, colorterm));
   s.WaitFor([&] { return GridShown(s); }, 5000);
   s.WaitQuiet(100);
   const std::string& out = s.Output();
-  const std::size_t startBytes = out.size();
+  // The frame ends with the cursor placed on the grid: its last bytes mark its end.
+  const std::string frameEnd = out.substr(out.size() - std::min<std::size_t>(out.size(), 24));
   f.firstFrame = static_cast<double>(out.size() - FrameStart(out, 0));
   f.move = Keys(s, GridPath(4));
   f.idleGrid = IdleFor(s, idleSeconds);
@@ -219,7 +230,7 @@ Figures Measure(const char* colorterm, int idleSeconds) {
 
   std::vector<double> starts;
   for (int run = 0; run < 15; ++run) {
-    const double ms = StartMs(colorterm, startBytes, dir.Path());
+    const double ms = StartMs(colorterm, frameEnd, dir.Path());
     if (ms >= 0) starts.push_back(ms);
   }
   f.startMs = Median(starts);

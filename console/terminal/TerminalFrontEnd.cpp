@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/Console.h"
@@ -295,7 +296,12 @@ TerminalFrontEnd* Attach() {
                  program_invocation_short_name);
     return nullptr;
   }
-  const TermInfo info = LookUpTerminal(std::getenv("TERM"));
+  TermInfo info = LookUpTerminal(std::getenv("TERM"));
+  // JetBrains' terminal calls itself xterm-256color but does not repeat characters (CSI b).
+  const char* emulator = std::getenv("TERMINAL_EMULATOR");
+  if (emulator != nullptr && std::string_view(emulator) == "JetBrains-JediTerm") {
+    info.can.repeat = false;
+  }
   if (!info.movesCursor) {
     std::fprintf(stderr, "%s: needs a terminal that can move its cursor, and TERM=%s cannot\n",
                  program_invocation_short_name, std::getenv("TERM"));

@@ -126,6 +126,13 @@ long long Owed::GiveUpAt() const {
   return asked_.back() + AnswerWaitMs(roundTripMs_, overSsh_);
 }
 
+long long Owed::GiveUpAtEnd() const {
+  if (asked_.empty()) return 0;
+  const int wait = roundTripMs_ < 0 ? std::max(kFirstAnswerAtEndMs, AnswerWaitMs(-1, overSsh_))
+                                    : AnswerWaitMs(roundTripMs_, overSsh_);
+  return asked_.back() + wait;
+}
+
 Environment ProcessEnvironment() {
   auto get = [](const char* name) {
     const char* value = std::getenv(name);

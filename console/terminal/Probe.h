@@ -82,6 +82,11 @@ inline constexpr int kFirstAnswerOverSshMs = 3000;
 inline constexpr int kLeastAnswerMs = 300;
 inline constexpr int kMostAnswerMs = 5000;
 int AnswerWaitMs(int roundTripMs, bool overSsh);
+// At the end, before the give-back, a terminal that has not answered at all yet is waited for
+// longer: a slow link need not say it is one (SSH's variables go with sudo), and answers that
+// come after the give-back reach the shell as typed text. Waiting costs only at an end within
+// these seconds of the start, on a terminal that answers late or never.
+inline constexpr int kFirstAnswerAtEndMs = 3000;
 
 // The batches of questions the terminal has yet to answer, and the link's round trip as their
 // answers showed it. Times are milliseconds of a steady clock.
@@ -101,6 +106,9 @@ class Owed {
   // When the newest batch is given up on (answered or not, the older ones are then given up on
   // too); 0 when nothing is owed.
   long long GiveUpAt() const;
+  // The same for the wait before the give-back.
+  long long GiveUpAtEnd() const;
+  bool WaitingAtEnd(long long now) const { return Any() && now < GiveUpAtEnd(); }
   int RoundTripMs() const { return roundTripMs_; }
 
  private:

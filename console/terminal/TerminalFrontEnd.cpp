@@ -238,9 +238,9 @@ class TerminalFrontEnd : public FrontEnd {
     const int endings = signals::EndingSignalsCome();
     while (tty::State() == TerminalState::kTaken && signals::EndingSignalsCome() == endings) {
       const long long now = NowMs();
-      if (!owed.Waiting(now)) break;
+      if (!owed.WaitingAtEnd(now)) break;
       std::vector<Sequence> answers;
-      input_.Read(static_cast<int>(owed.GiveUpAt() - now), true, true, answers);
+      input_.Read(static_cast<int>(owed.GiveUpAtEnd() - now), true, true, answers);
       TakeAnswers(answers);
     }
   }

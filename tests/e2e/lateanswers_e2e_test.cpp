@@ -135,6 +135,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Link{"At800msWhole", 800, false}, Link{"At800msSplit", 800, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A slow link that does not say it is one (no SSH variables): the answers come later than the
+// probe waits, and setup is left at once; it ends only once they came.
+TEST(SlowLink, SetupLeftAtOnceWithoutSshVariablesWaitsForTheAnswersBeforeTheGiveBack) {
+  testsupport::TempDir dir;
+  auto options = OverTheLink(dir);
+  options.environment["SSH_CONNECTION"] = "";
+  PtySession s(kSetup, options);
+  const std::size_t modesAsked = WaitForFence(s, 0);
+  WaitForFence(s, modesAsked);
+  s.Send("\x1b");
+  s.Pump(1200);  // past the probe's second for a terminal not yet heard from
+  EXPECT_EQ(s.Output().find(kGivenBack), std::string::npos) << "given back with answers owed";
+  Answer(s, {"late", 0, true}, kModesAnswer);
+  Answer(s, {"late", 0, true}, kGraphicsAnswer);
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_NE(s.Output().find(kGivenBack), std::string::npos);
+  EXPECT_EQ(dir.Read("qel.ini"), "0");
+}
+
 // Answers that come only after setup gave up on them (it shows the question as text), split
 // across reads: still no key, nothing written, and the picture they say is drawn.
 TEST(SlowLink, SetupTakesNoAnswerAfterItsDeadlineAsKeys) {

@@ -12,6 +12,7 @@
 #include "graphics/Images.h"
 #include "graphics/Interface.h"
 #include "runtime/Arena.h"
+#include "tests/support/RowName.h"
 
 namespace {
 
@@ -78,84 +79,94 @@ class Registration : public ::testing::Test {
   }
 };
 
-TEST_F(Registration, DriverImagesAreJudgedWhole) {
-  for (const ImageCase& c : kCommonCases) {
-    for (auto image : {graphics::images::kAttDriver, graphics::images::kEgaVgaDriver}) {
-      graphics::MakeGraphicsReady();
-      Bytes b = Copy(image);
-      c.change(b);
-      std::int16_t result = graphics::RegisterDriverImage(Handed(b, c.keep));
-      if (c.valid) {
-        EXPECT_GE(result, 0) << c.what;
-        EXPECT_EQ(graphics::TakeGraphError(), 0) << c.what;
-      } else {
-        EXPECT_EQ(result, graphics::kInvalidDriver) << c.what;
-        EXPECT_EQ(graphics::TakeGraphError(), graphics::kInvalidDriver) << c.what;
-        EXPECT_EQ(graphics::TakeGraphError(), 0) << "taking the error resets it";
-      }
+class ImagesJudgedWhole : public Registration, public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(ImagesJudgedWhole, AsDrivers) {
+  const ImageCase& c = GetParam();
+  for (auto image : {graphics::images::kAttDriver, graphics::images::kEgaVgaDriver}) {
+    graphics::MakeGraphicsReady();
+    Bytes b = Copy(image);
+    c.change(b);
+    std::int16_t result = graphics::RegisterDriverImage(Handed(b, c.keep));
+    if (c.valid) {
+      EXPECT_GE(result, 0);
+      EXPECT_EQ(graphics::TakeGraphError(), 0);
+    } else {
+      EXPECT_EQ(result, graphics::kInvalidDriver);
+      EXPECT_EQ(graphics::TakeGraphError(), graphics::kInvalidDriver);
+      EXPECT_EQ(graphics::TakeGraphError(), 0) << "taking the error resets it";
     }
+    graphics::MakeGraphicsReady();  // nothing registered outlives its copy
   }
 }
 
-TEST_F(Registration, FontImagesAreJudgedWhole) {
-  for (const ImageCase& c : kCommonCases) {
-    for (auto image : {graphics::images::kSmallFont, graphics::images::kGothicFont}) {
-      graphics::MakeGraphicsReady();
-      Bytes b = Copy(image);
-      c.change(b);
-      std::int16_t result = graphics::RegisterFontImage(Handed(b, c.keep));
-      if (c.valid) {
-        EXPECT_GE(result, 1) << c.what;
-        EXPECT_EQ(graphics::TakeGraphError(), 0) << c.what;
-      } else {
-        EXPECT_EQ(result, graphics::kInvalidFont) << c.what;
-        EXPECT_EQ(graphics::TakeGraphError(), graphics::kInvalidFont) << c.what;
-      }
+TEST_P(ImagesJudgedWhole, AsFonts) {
+  const ImageCase& c = GetParam();
+  for (auto image : {graphics::images::kSmallFont, graphics::images::kGothicFont}) {
+    graphics::MakeGraphicsReady();
+    Bytes b = Copy(image);
+    c.change(b);
+    std::int16_t result = graphics::RegisterFontImage(Handed(b, c.keep));
+    if (c.valid) {
+      EXPECT_GE(result, 1);
+      EXPECT_EQ(graphics::TakeGraphError(), 0);
+    } else {
+      EXPECT_EQ(result, graphics::kInvalidFont);
+      EXPECT_EQ(graphics::TakeGraphError(), graphics::kInvalidFont);
     }
+    graphics::MakeGraphicsReady();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, ImagesJudgedWhole, ::testing::ValuesIn(kCommonCases),
+                         [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 // Images with a right check whose inside would make drawing read past their end.
-TEST_F(Registration, SoundChecksDoNotHideABrokenInside) {
-  struct Inner {
-    const char* what;
-    std::span<const std::uint8_t> image;
-    std::function<void(Bytes&)> change;
-    std::int16_t expected;
-  };
-  const Inner cases[] = {
-      {"no modes", graphics::images::kHercDriver, [](Bytes& b) { b[24] = 0; },
-       graphics::kInvalidDriver},
-      {"more modes than the image holds", graphics::images::kHercDriver,
-       [](Bytes& b) { b[24] = 2; }, graphics::kInvalidDriver},
-      {"a mode of 2000 pixels' width", graphics::images::kHercDriver,
-       [](Bytes& b) { b[30] = 0xD0, b[31] = 0x07; }, graphics::kInvalidDriver},
-      {"a mode of 3 colours", graphics::images::kHercDriver, [](Bytes& b) { b[34] = 3; },
-       graphics::kInvalidDriver},
-      {"a character's strokes beyond the data", graphics::images::kSmallFont,
-       [](Bytes& b) { b[32] = 0xFF, b[33] = 0xFF; }, graphics::kInvalidFont},
-      {"a character's strokes off a command", graphics::images::kSmallFont,
-       [](Bytes& b) { b[32 + 4] += 1; }, graphics::kInvalidFont},
-      {"an unknown stroke command", graphics::images::kSmallFont,
-       [](Bytes& b) { b[32 + 95 * 4] = 7; }, graphics::kInvalidFont},
-      {"stroke data length off", graphics::images::kSmallFont, [](Bytes& b) { b[30] += 3; },
-       graphics::kInvalidFont},
-      {"no characters", graphics::images::kSmallFont, [](Bytes& b) { b[25] = 0; },
-       graphics::kInvalidFont},
-      {"size divisor 0", graphics::images::kSmallFont, [](Bytes& b) { b[28] = 0; },
-       graphics::kInvalidFont},
-  };
-  for (const Inner& c : cases) {
-    Bytes b = Copy(c.image);
-    c.change(b);
-    Reseal(b);
-    bool driver = c.expected == graphics::kInvalidDriver;
-    std::int16_t result =
-        driver ? graphics::RegisterDriverImage(b) : graphics::RegisterFontImage(b);
-    EXPECT_EQ(result, c.expected) << c.what;
-    EXPECT_EQ(graphics::TakeGraphError(), c.expected) << c.what;
-  }
+struct Inner {
+  const char* what;
+  std::span<const std::uint8_t> image;
+  std::function<void(Bytes&)> change;
+  std::int16_t expected;
+};
+
+const Inner kBrokenInsides[] = {
+    {"no modes", graphics::images::kHercDriver, [](Bytes& b) { b[24] = 0; },
+     graphics::kInvalidDriver},
+    {"more modes than the image holds", graphics::images::kHercDriver, [](Bytes& b) { b[24] = 2; },
+     graphics::kInvalidDriver},
+    {"a mode of 2000 pixels' width", graphics::images::kHercDriver,
+     [](Bytes& b) { b[30] = 0xD0, b[31] = 0x07; }, graphics::kInvalidDriver},
+    {"a mode of 3 colours", graphics::images::kHercDriver, [](Bytes& b) { b[34] = 3; },
+     graphics::kInvalidDriver},
+    {"a character's strokes beyond the data", graphics::images::kSmallFont,
+     [](Bytes& b) { b[32] = 0xFF, b[33] = 0xFF; }, graphics::kInvalidFont},
+    {"a character's strokes off a command", graphics::images::kSmallFont,
+     [](Bytes& b) { b[32 + 4] += 1; }, graphics::kInvalidFont},
+    {"an unknown stroke command", graphics::images::kSmallFont,
+     [](Bytes& b) { b[32 + 95 * 4] = 7; }, graphics::kInvalidFont},
+    {"stroke data length off", graphics::images::kSmallFont, [](Bytes& b) { b[30] += 3; },
+     graphics::kInvalidFont},
+    {"no characters", graphics::images::kSmallFont, [](Bytes& b) { b[25] = 0; },
+     graphics::kInvalidFont},
+    {"size divisor 0", graphics::images::kSmallFont, [](Bytes& b) { b[28] = 0; },
+     graphics::kInvalidFont},
+};
+
+class BrokenInside : public Registration, public ::testing::WithParamInterface<Inner> {};
+
+TEST_P(BrokenInside, IsNotHiddenByASoundCheck) {
+  const Inner& c = GetParam();
+  Bytes b = Copy(c.image);
+  c.change(b);
+  Reseal(b);
+  bool driver = c.expected == graphics::kInvalidDriver;
+  std::int16_t result = driver ? graphics::RegisterDriverImage(b) : graphics::RegisterFontImage(b);
+  EXPECT_EQ(result, c.expected);
+  EXPECT_EQ(graphics::TakeGraphError(), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, BrokenInside, ::testing::ValuesIn(kBrokenInsides),
+                         [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 // Every byte of every image matters: one changed, or the image cut short, and it is refused.
 TEST_F(Registration, EveryChangedByteAndEveryCutIsRefused) {

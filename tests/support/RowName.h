@@ -6,7 +6,8 @@
 
 namespace testsupport {
 
-// Words run together, each capitalised; punctuation spelled out (+ and - become _).
+// Words run together, each capitalised; punctuation spelled out (+ and - become _); an
+// apostrophe dropped within its word.
 inline std::string RowName(std::string_view what) {
   static const std::pair<char, const char*> kSpelled[] = {
       {'+', "_"},
@@ -47,7 +48,7 @@ inline std::string RowName(std::string_view what) {
     }
     if (spelled != nullptr) {
       name += spelled;
-      upper = true;
+      upper = c != '\'';  // "kind's" stays one word
     } else if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
       name += upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
       upper = false;

@@ -241,17 +241,17 @@ Figures Measure(const char* colorterm, int idleSeconds) {
 // headless front end: the same frames go to the ncurses peer.
 struct Capture : console::headless::Headless {
   std::vector<std::pair<std::size_t, console::terminal::Frame>> frames;  // by keys left
-  void Show() override {
+  void Show(const console::Screen& screen) override {
     console::terminal::Frame f;
-    std::memcpy(f.cells.data(), console::ScreenMemory(), console::kScreenBytes);
-    f.cursorColumn = console::CursorScreenColumn();
-    f.cursorRow = console::CursorScreenRow();
+    std::memcpy(f.cells.data(), screen.cells, console::kScreenBytes);
+    f.cursorColumn = screen.cursorColumn;
+    f.cursorRow = screen.cursorRow;
     if (!frames.empty() && frames.back().first == KeysLeft()) {
       frames.back().second = f;
     } else {
       frames.emplace_back(KeysLeft(), f);
     }
-    Headless::Show();
+    Headless::Show(screen);
   }
 };
 

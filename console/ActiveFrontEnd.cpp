@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "console/FrontEnd.h"
+#include "console/ScreenMemory.h"
 
 namespace console {
 namespace {
@@ -14,6 +15,10 @@ void UseFrontEnd(std::unique_ptr<FrontEnd> frontEnd) {
 
 FrontEnd* ActiveFrontEnd() {
   return installed.get();
+}
+
+Screen CurrentScreen() {
+  return {ScreenMemory(), VideoMode(), CursorScreenColumn(), CursorScreenRow()};
 }
 
 }  // namespace console

@@ -87,7 +87,7 @@ void CheckBreakDuringWork() {
 void GiveBackConsole() {
   if (FrontEnd* frontEnd = ActiveFrontEnd()) {
     frontEnd->StopTone();
-    frontEnd->GiveBack();
+    frontEnd->GiveBack(CurrentScreen());
   }
 }
 

@@ -47,6 +47,15 @@ struct Picture {
   IndexedImage Image() const { return {width, height, pixels}; }
 };
 
+// What a front end shows: the console's screen memory, the video mode in force and the cursor
+// in whole-screen coordinates. The cells stay valid while the program waits.
+struct Screen {
+  const std::uint8_t* cells = nullptr;
+  int videoMode = 3;
+  int cursorColumn = 1;
+  int cursorRow = 1;
+};
+
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
@@ -54,9 +63,9 @@ class FrontEnd {
   // True when the display shows colours (video mode 3); false for monochrome (mode 7).
   virtual bool HasColours() = 0;
 
-  // Brings the display up to date with screen memory and the cursor. The console calls it when
-  // the program waits: for a key, in KeyPressed, in Delay.
-  virtual void Show() = 0;
+  // Brings the display up to date with the screen the console hands it. The console calls it
+  // when the program waits: for a key, in KeyPressed, in Delay.
+  virtual void Show(const Screen& screen) = 0;
 
   // Waits up to timeoutMs milliseconds (a negative value: until something arrives) for input.
   // Decoded key bytes go to PushKey, a Ctrl-Break (or a signal that ends the program the same
@@ -76,13 +85,17 @@ class FrontEnd {
 
   // Gives back whatever the front end took at start (the terminal's modes and screen). Runs once,
   // at program end; must not end the program.
-  virtual void GiveBack() = 0;
+  // `screen` is the screen as the program left it.
+  virtual void GiveBack(const Screen& screen) = 0;
 };
 
 // Installs the front end that StartConsole and everything after it uses. The console owns it.
 void UseFrontEnd(std::unique_ptr<FrontEnd> frontEnd);
 // The installed front end (nullptr before UseFrontEnd).
 FrontEnd* ActiveFrontEnd();
+
+// The screen as the console holds it now, to hand to the front end.
+Screen CurrentScreen();
 
 // For front ends: a key byte arrives in the keyboard buffer (an extended key is 0 and its scan
 // code, pushed as two bytes).

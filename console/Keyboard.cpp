@@ -94,7 +94,7 @@ void CheckBreak() {
 std::uint8_t ReadKey() {
   CheckBreak();
   while (keyBuffer.empty()) {
-    ActiveFrontEnd()->Show();
+    ActiveFrontEnd()->Show(CurrentScreen());
     ActiveFrontEnd()->WaitForInput(-1);
     CheckBreak();
   }
@@ -111,7 +111,7 @@ bool KeyPressed() {
     lastPoll.fruitless = false;
     return true;
   }
-  ActiveFrontEnd()->Show();
+  ActiveFrontEnd()->Show(CurrentScreen());
   // The first poll after a key only looks. A program that polls again with the same screen is
   // waiting for nothing but a key, and sleeps until one comes (a break, a hang-up, a resize or a
   // decided Esc ends the sleep too): an idle editor never wakes. One that has changed its

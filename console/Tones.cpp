@@ -14,7 +14,7 @@ void NoSound() {
 }
 
 void Delay(int ms) {
-  ActiveFrontEnd()->Show();
+  ActiveFrontEnd()->Show(CurrentScreen());
   if (ms > 0) ActiveFrontEnd()->Sleep(ms);
 }
 

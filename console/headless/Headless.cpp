@@ -58,7 +58,7 @@ std::size_t Headless::KeysLeft() const {
   return keys;
 }
 
-void Headless::Show() {
+void Headless::Show(const Screen& /*screen*/) {
   ++shows_;
   if (onShow_) onShow_();
 }

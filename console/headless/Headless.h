@@ -52,13 +52,14 @@ class Headless : public FrontEnd {
 
   // FrontEnd
   bool HasColours() override { return colours_; }
-  void Show() override;
+  // The headless screen is screen memory itself: tests read it there.
+  void Show(const Screen& screen) override;
   void WaitForInput(int timeoutMs) override;
   void StartTone(int hz) override;
   void StopTone() override;
   void Sleep(int ms) override;
   void SetPicture(const console::Picture* picture) override;
-  void GiveBack() override { givenBack_ = true; }
+  void GiveBack(const Screen& /*screen*/) override { givenBack_ = true; }
   bool GivenBack() const { return givenBack_; }
 
  private:

@@ -44,26 +44,26 @@ void Display::RedrawAll() {
   pen_ = Pen{};
 }
 
-std::string Display::Update() {
+std::string Display::Update(const Screen& screen) {
   if (picture_) return shown_ == Shown::kPicture ? std::string() : PictureBytes();
   if (tooSmall_) return shown_ == Shown::kNotice ? std::string() : Notice();
-  style_.colours = VideoMode() == kMonoText ? ColourMode::kMonochrome : colours_;
-  const RowSet leftOut = rows_ < kRows ? RowsToLeaveOut(ScreenMemory(), CursorScreenRow(),
+  style_.colours = screen.videoMode == kMonoText ? ColourMode::kMonochrome : colours_;
+  const RowSet leftOut = rows_ < kRows ? RowsToLeaveOut(screen.cells, screen.cursorRow,
                                                         kRows - rows_, style_.leftOutRows)
                                        : 0;
   const bool lastKnown =
       shown_ == Shown::kFrame && style_.colours == shownColours_ && style_.leftOutRows == leftOut;
   style_.leftOutRows = leftOut;
   // A program polling the keyboard shows an unchanged screen a hundred times a second.
-  if (lastKnown && last_.cursorColumn == CursorScreenColumn() &&
-      last_.cursorRow == CursorScreenRow() &&
-      std::memcmp(last_.cells.data(), ScreenMemory(), kScreenBytes) == 0) {
+  if (lastKnown && last_.cursorColumn == screen.cursorColumn &&
+      last_.cursorRow == screen.cursorRow &&
+      std::memcmp(last_.cells.data(), screen.cells, kScreenBytes) == 0) {
     return {};
   }
   Frame frame;
-  std::memcpy(frame.cells.data(), ScreenMemory(), kScreenBytes);
-  frame.cursorColumn = CursorScreenColumn();
-  frame.cursorRow = CursorScreenRow();
+  std::memcpy(frame.cells.data(), screen.cells, kScreenBytes);
+  frame.cursorColumn = screen.cursorColumn;
+  frame.cursorRow = screen.cursorRow;
   std::string bytes = DrawFrame(lastKnown ? &last_ : nullptr, frame, pen_, style_);
   shownColours_ = style_.colours;
   last_ = frame;
@@ -72,12 +72,12 @@ std::string Display::Update() {
   return bytes;
 }
 
-std::string Display::LastFrame(bool onBreak) {
+std::string Display::LastFrame(const Screen& screen, bool onBreak) {
   // The notice is for a program that waits on a terminal too small: one that ends while the
   // terminal shows something else (setup leaving its picture, or the picture's own notice)
   // leaves that, not the notice.
   const bool noticeDue = !picture_ && tooSmall_ && shown_ != Shown::kNotice;
-  std::string bytes = noticeDue ? std::string() : Update();
+  std::string bytes = noticeDue ? std::string() : Update(screen);
   if (shownAnything_ && (noticeDue || shown_ == Shown::kPicture || shown_ == Shown::kNotice)) {
     // The "^C" a break writes on the text screen does not show here: it goes on a line of its own.
     bytes += onBreak ? "\r\n^C\r\n" : "\r\n";
@@ -122,8 +122,8 @@ std::string Display::PictureBytes() {
   return bytes;
 }
 
-std::string Display::TextLeftBehind() const {
-  return shownAnything_ ? std::string() : PlainLines(ScreenMemory(), utf8_);
+std::string Display::TextLeftBehind(const Screen& screen) const {
+  return shownAnything_ ? std::string() : PlainLines(screen.cells, utf8_);
 }
 
 }  // namespace console::terminal

@@ -33,13 +33,13 @@ class Display {
   // The bytes that bring the terminal up to date: the picture when one is set, else the notice
   // on a terminal too small, else the difference of the last frame shown and screen memory.
   // Empty when the terminal is up to date.
-  std::string Update();
+  std::string Update(const Screen& screen);
 
   // The bytes of the last frame, sent before the terminal is given back: Update's, and after a
   // picture or the notice, which stay on a terminal without an alternate screen, a line end, so
   // that what the shell writes next starts on a line of its own under their last text (after a
   // break, "^C" on a line of its own and a line end). A notice not shown yet is not brought in.
-  std::string LastFrame(bool onBreak);
+  std::string LastFrame(const Screen& screen, bool onBreak);
 
   // Sets the picture shown in place of the text screen (nullptr: the text screen again), and
   // returns the bytes that take the picture shown so far off the terminal.
@@ -61,7 +61,7 @@ class Display {
 
   // The screen's text as plain lines, for a terminal given back before anything was shown on it;
   // empty once a frame, the notice or a picture has reached the terminal.
-  std::string TextLeftBehind() const;
+  std::string TextLeftBehind(const Screen& screen) const;
 
  private:
   // What the terminal shows now, as far as we know.

@@ -47,14 +47,15 @@ class TerminalFrontEnd : public FrontEnd {
 
   bool HasColours() override { return display_.HasColours(); }
 
-  void Show() override {
+  void Show(const Screen& screen) override {
+    screen_ = screen;
     Take();
     HandleSignals();
     redrawNow_ = false;
     if (tty::State() != TerminalState::kTaken) return;  // a break came while waiting
     if (display_.PictureDue()) Describe();
     // A frame cut short leaves the terminal's contents unknown.
-    if (!tty::Send(display_.Update())) display_.RedrawAll();
+    if (!tty::Send(display_.Update(screen))) display_.RedrawAll();
   }
 
   void WaitForInput(int timeoutMs) override { Pump(timeoutMs, true); }
@@ -80,20 +81,20 @@ class TerminalFrontEnd : public FrontEnd {
   // draws many texts in a row sends the picture once.
   void SetPicture(const Picture* picture) override { tty::Send(display_.SetPicture(picture)); }
 
-  void GiveBack() override {
+  void GiveBack(const Screen& screen) override {
     // Answers still on their way would reach the shell as typed text: wait for them first.
     leaving_ = true;
     SwallowOwedAnswers();
     // The last frame first (the end screen, or the sheet with the ^C of a break): on a terminal
     // without an alternate screen it is what stays; with one, the user's own screen comes back.
     if (display_.ShownAnything() && tty::State() == TerminalState::kTaken) {
-      tty::SendLastFrame(display_.LastFrame(EndingOnBreak()));
+      tty::SendLastFrame(display_.LastFrame(screen, EndingOnBreak()));
     }
     tty::GiveBackForGood();
     // A program that ends before it ever waits (a failure report at its start) has never had its
     // screen shown: what it wrote goes to the terminal, given back, as lines of plain text,
     // before the run-time error report.
-    tty::WriteToShell(display_.TextLeftBehind());
+    tty::WriteToShell(display_.TextLeftBehind(screen));
   }
 
   void DrawPicturesWith(PictureRenderer renderer) { display_.DrawPicturesWith(renderer); }
@@ -156,9 +157,10 @@ class TerminalFrontEnd : public FrontEnd {
     bool looked = false;  // the input was read at least once: a wait of 0 is a look
     for (;;) {
       HandleSignals();
-      if (redrawNow_) {
+      // A resize while the program waits: the screen it last handed is drawn again.
+      if (redrawNow_ && screen_.cells != nullptr) {
         redrawNow_ = false;
-        Show();
+        Show(screen_);
       }
       if (BreakPending() || tty::State() == TerminalState::kLost) return;
       if (untilKey && input_.TakeGotKey()) return;
@@ -277,6 +279,7 @@ class TerminalFrontEnd : public FrontEnd {
   bool leaving_ = false;
   bool waitingForGraphics_ = false;  // the probe waits for its answers
   bool redrawNow_ = false;
+  Screen screen_;  // the screen the console last handed, shown again after a resize
   bool toneOn_ = false;
   long long toneStoppedAt_ = -1000000;
 };

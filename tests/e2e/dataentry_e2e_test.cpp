@@ -48,14 +48,14 @@ struct Expected {
 class FirstShow : public console::headless::Headless {
  public:
   explicit FirstShow(bool colours, Expected& into) : Headless(colours), into_(into) {}
-  void Show() override {
+  void Show(const console::Screen& screen) override {
     if (!taken_) {
       taken_ = true;
-      std::memcpy(into_.cells.data(), console::ScreenMemory(), into_.cells.size());
-      into_.cursorColumn = console::CursorScreenColumn();
-      into_.cursorRow = console::CursorScreenRow();
+      std::memcpy(into_.cells.data(), screen.cells, into_.cells.size());
+      into_.cursorColumn = screen.cursorColumn;
+      into_.cursorRow = screen.cursorRow;
     }
-    Headless::Show();
+    Headless::Show(screen);
   }
 
  private:

@@ -56,6 +56,9 @@ struct Screen {
   int cursorRow = 1;
 };
 
+// Gives the graphics screen as it is now.
+using PictureSource = Picture (*)();
+
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
@@ -78,10 +81,12 @@ class FrontEnd {
   // Delay: waits ms milliseconds (virtual time in the headless front end).
   virtual void Sleep(int ms) = 0;
 
-  // While a picture is set the display shows it in place of the text screen, in whatever way
-  // the display can show pixels, from the next wait on; nullptr shows the text screen again.
-  // The front end keeps a copy.
-  virtual void SetPicture(const Picture* picture) = 0;
+  // While a picture source is set the display shows its picture in place of the text screen,
+  // in whatever way the display can show pixels, from the next wait on; nullptr shows the text
+  // screen again. Setting it again says the picture has changed. The picture is taken from the
+  // source when it is shown, not when it changes: a program that draws many things in a row
+  // has its picture copied once.
+  virtual void SetPicture(PictureSource source) = 0;
 
   // Gives back whatever the front end took at start (the terminal's modes and screen). Runs once,
   // at program end; must not end the program.

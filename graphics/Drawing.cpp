@@ -52,10 +52,9 @@ TextStyle CurrentStyle(std::optional<FontView>& font) {
 }  // namespace
 
 void state::PictureChanged() {
-  if (console::FrontEnd* frontEnd = console::ActiveFrontEnd()) {
-    const console::Picture picture = CurrentPicture();
-    frontEnd->SetPicture(&picture);
-  }
+  // The front end takes the picture when it shows it.
+  if (console::FrontEnd* frontEnd = console::ActiveFrontEnd())
+    frontEnd->SetPicture(&CurrentPicture);
 }
 
 void SetBackColor(int colour) {

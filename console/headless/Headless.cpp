@@ -113,12 +113,14 @@ void Headless::StopTone() {
   toneOn_ = false;
 }
 
-void Headless::SetPicture(const console::Picture* picture) {
-  if (picture == nullptr) {
-    picture_.reset();
-  } else {
-    picture_ = *picture;
-  }
+void Headless::SetPicture(console::PictureSource source) {
+  pictureSource_ = source;
+}
+
+const console::Picture* Headless::Picture() const {
+  if (pictureSource_ == nullptr) return nullptr;
+  picture_ = pictureSource_();
+  return &*picture_;
 }
 
 void Headless::Sleep(int ms) {

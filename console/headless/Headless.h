@@ -48,7 +48,8 @@ class Headless : public FrontEnd {
   // while the program waits.
   void OnShow(std::function<void()> look) { onShow_ = std::move(look); }
   // The picture the graphics layer handed over last, or nullptr while the text screen shows.
-  const console::Picture* Picture() const { return picture_ ? &*picture_ : nullptr; }
+  // Taken from the source afresh at each call.
+  const console::Picture* Picture() const;
 
   // FrontEnd
   bool HasColours() override { return colours_; }
@@ -58,7 +59,7 @@ class Headless : public FrontEnd {
   void StartTone(int hz) override;
   void StopTone() override;
   void Sleep(int ms) override;
-  void SetPicture(const console::Picture* picture) override;
+  void SetPicture(console::PictureSource source) override;
   void GiveBack(const Screen& /*screen*/) override { givenBack_ = true; }
   bool GivenBack() const { return givenBack_; }
 
@@ -77,7 +78,8 @@ class Headless : public FrontEnd {
   std::vector<Tone> tones_;
   int shows_ = 0;
   std::function<void()> onShow_;
-  std::optional<console::Picture> picture_;
+  console::PictureSource pictureSource_ = nullptr;
+  mutable std::optional<console::Picture> picture_;
   bool givenBack_ = false;
 };
 

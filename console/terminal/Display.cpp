@@ -85,19 +85,19 @@ std::string Display::LastFrame(const Screen& screen, bool onBreak) {
   return bytes;
 }
 
-std::string Display::SetPicture(const Picture* picture) {
+std::string Display::SetPicture(std::optional<Picture> picture) {
   std::string bytes;
-  if (picture == nullptr && picture_) {
+  if (!picture && picture_) {
     // Kitty images stay above the text until deleted; the text screen has a cursor again.
     if (shown_ == Shown::kPicture) {
       bytes = std::string(info_.kittyGraphics ? pictures::kKittyDeleteAll : "") + "\x1b[?25h";
     }
     shown_ = Shown::kUnknown;  // the text screen again, drawn whole
   }
-  if (picture == nullptr) {
+  if (!picture) {
     picture_.reset();
   } else {
-    picture_ = *picture;
+    picture_ = std::move(picture);
     if (shown_ == Shown::kPicture) shown_ = Shown::kUnknown;
   }
   return bytes;

@@ -43,7 +43,7 @@ class Display {
 
   // Sets the picture shown in place of the text screen (nullptr: the text screen again), and
   // returns the bytes that take the picture shown so far off the terminal.
-  std::string SetPicture(const Picture* picture);
+  std::string SetPicture(std::optional<Picture> picture);
   // A picture is set and not yet shown: the next Update draws it, and needs Info to be learnt.
   bool PictureDue() const { return picture_.has_value() && shown_ != Shown::kPicture; }
 

@@ -53,6 +53,10 @@ class TerminalFrontEnd : public FrontEnd {
     HandleSignals();
     redrawNow_ = false;
     if (tty::State() != TerminalState::kTaken) return;  // a break came while waiting
+    if (pictureChanged_) {
+      pictureChanged_ = false;
+      tty::Send(display_.SetPicture(pictureSource_()));
+    }
     if (display_.PictureDue()) Describe();
     // A frame cut short leaves the terminal's contents unknown.
     if (!tty::Send(display_.Update(screen))) display_.RedrawAll();
@@ -77,9 +81,13 @@ class TerminalFrontEnd : public FrontEnd {
     toneOn_ = false;
   }
 
-  // The picture, like the text screen, is drawn when the program next waits: a program that
-  // draws many texts in a row sends the picture once.
-  void SetPicture(const Picture* picture) override { tty::Send(display_.SetPicture(picture)); }
+  // The picture, like the text screen, is taken and drawn when the program next waits: a program
+  // that draws many texts in a row has its picture copied and sent once.
+  void SetPicture(PictureSource source) override {
+    pictureSource_ = source;
+    pictureChanged_ = source != nullptr;
+    if (source == nullptr) tty::Send(display_.SetPicture(std::nullopt));
+  }
 
   void GiveBack(const Screen& screen) override {
     // Answers still on their way would reach the shell as typed text: wait for them first.
@@ -279,7 +287,9 @@ class TerminalFrontEnd : public FrontEnd {
   bool leaving_ = false;
   bool waitingForGraphics_ = false;  // the probe waits for its answers
   bool redrawNow_ = false;
-  Screen screen_;  // the screen the console last handed, shown again after a resize
+  PictureSource pictureSource_ = nullptr;
+  bool pictureChanged_ = false;  // the picture is to be taken from the source afresh
+  Screen screen_;                // the screen the console last handed, shown again after a resize
   bool toneOn_ = false;
   long long toneStoppedAt_ = -1000000;
 };

@@ -115,8 +115,7 @@ void Body() {
     } else if (key == 'e') {
       runtime::RunError(5, QEL_PLACE);
     } else if (key == 'p') {
-      const console::Picture picture = TestPicture();
-      console::ActiveFrontEnd()->SetPicture(&picture);
+      console::ActiveFrontEnd()->SetPicture(&TestPicture);
       console::ReadKey();
       console::ActiveFrontEnd()->SetPicture(nullptr);
       console::WriteText("TEXT ");

@@ -126,9 +126,9 @@ long long Owed::GiveUpAt() const {
   return asked_.back() + AnswerWaitMs(roundTripMs_, overSsh_);
 }
 
-long long Owed::GiveUpAtEnd() const {
+long long Owed::ExpectedUntil() const {
   if (asked_.empty()) return 0;
-  const int wait = roundTripMs_ < 0 ? std::max(kFirstAnswerAtEndMs, AnswerWaitMs(-1, overSsh_))
+  const int wait = roundTripMs_ < 0 ? std::max(kFirstAnswerExpectedMs, AnswerWaitMs(-1, overSsh_))
                                     : AnswerWaitMs(roundTripMs_, overSsh_);
   return asked_.back() + wait;
 }

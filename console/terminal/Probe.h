@@ -82,11 +82,12 @@ inline constexpr int kFirstAnswerOverSshMs = 3000;
 inline constexpr int kLeastAnswerMs = 300;
 inline constexpr int kMostAnswerMs = 5000;
 int AnswerWaitMs(int roundTripMs, bool overSsh);
-// At the end, before the give-back, a terminal that has not answered at all yet is waited for
-// longer: a slow link need not say it is one (SSH's variables go with sudo), and answers that
-// come after the give-back reach the shell as typed text. Waiting costs only at an end within
-// these seconds of the start, on a terminal that answers late or never.
-inline constexpr int kFirstAnswerAtEndMs = 3000;
+// A terminal's answers are expected longer than the probe waits for them: until then what may
+// begin an answer waits for the rest, and the end waits for them before the give-back, since a
+// slow link need not say it is one (SSH's variables go with sudo) and an answer read as keys or
+// left for the shell is typed text. For a terminal not heard from yet that is this long; it
+// costs only on a terminal that answers late or never, in the first seconds.
+inline constexpr int kFirstAnswerExpectedMs = 3000;
 
 // The batches of questions the terminal has yet to answer, and the link's round trip as their
 // answers showed it. Times are milliseconds of a steady clock.
@@ -101,14 +102,15 @@ class Owed {
   bool Any() const { return !asked_.empty(); }
   // Batches asked so far and not yet answered.
   std::size_t Count() const { return asked_.size(); }
-  // Something is owed and not yet given up on: until then an Esc may begin an answer.
+  // Something is owed and the probe still waits for it.
   bool Waiting(long long now) const { return Any() && now < GiveUpAt(); }
   // When the newest batch is given up on (answered or not, the older ones are then given up on
   // too); 0 when nothing is owed.
   long long GiveUpAt() const;
-  // The same for the wait before the give-back.
-  long long GiveUpAtEnd() const;
-  bool WaitingAtEnd(long long now) const { return Any() && now < GiveUpAtEnd(); }
+  // Until when the answers are expected at all (the probe's deadline, or for a terminal not heard
+  // from yet kFirstAnswerExpectedMs): input that may begin one waits, the end waits for them.
+  long long ExpectedUntil() const;
+  bool Expected(long long now) const { return Any() && now < ExpectedUntil(); }
   int RoundTripMs() const { return roundTripMs_; }
 
  private:

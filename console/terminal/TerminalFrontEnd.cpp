@@ -178,8 +178,8 @@ class TerminalFrontEnd : public FrontEnd {
       const int left = deadline < 0 ? -1 : static_cast<int>(std::max<long long>(0, deadline - now));
       int wait = input_.WaitLimit(left, now);
       // An unfinished sequence that may be an answer is decided when the answer is given up.
-      if (probe_.Questions().Waiting(now) && wait == 0) {
-        wait = static_cast<int>(probe_.Questions().GiveUpAt() - now);
+      if (probe_.Questions().Expected(now) && wait == 0) {
+        wait = static_cast<int>(probe_.Questions().ExpectedUntil() - now);
         if (left >= 0) wait = std::min(wait, left);
       }
       ReadInput(wait);
@@ -230,7 +230,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   void ReadInput(int waitMs) {
     std::vector<Sequence> answers;
-    input_.Read(waitMs, display_.DropsKeys(), probe_.Questions().Waiting(NowMs()), answers);
+    input_.Read(waitMs, display_.DropsKeys(), probe_.Questions().Expected(NowMs()), answers);
     TakeAnswers(answers);
   }
 
@@ -248,9 +248,9 @@ class TerminalFrontEnd : public FrontEnd {
     const int endings = signals::EndingSignalsCome();
     while (tty::State() == TerminalState::kTaken && signals::EndingSignalsCome() == endings) {
       const long long now = NowMs();
-      if (!owed.WaitingAtEnd(now)) break;
+      if (!owed.Expected(now)) break;
       std::vector<Sequence> answers;
-      input_.Read(static_cast<int>(owed.GiveUpAtEnd() - now), true, true, answers);
+      input_.Read(static_cast<int>(owed.ExpectedUntil() - now), true, true, answers);
       TakeAnswers(answers);
     }
   }

@@ -336,6 +336,7 @@ const Owed kOwed[] = {
     {"the start of a device attributes answer", "\x1b[?62", "", 0, kAnswerPartMs},
     {"the start of a kitty answer", "\x1b_Gi=31;OK", "", 0, kAnswerPartMs},
     {"the start of a cell size answer", "\x1b[6;2", "", 0, kEscTimeoutMs},
+    {"a CSI's introducer alone", "\x1b[", "", 0, kEscTimeoutMs},
     {"keys before it", "ab\x1b", K({'a', 'b'}), 2, kEscTimeoutMs},
     {"the whole answer", "\x1b[?62;4c", "<R:[?62;4c>", 8, -1},
     {"Alt+Esc waits like a lone Esc", "\x1b\x1b", "", 0, kEscTimeoutMs},

@@ -216,7 +216,7 @@ TEST(Owed, AnAnswerAfterItsBatchWasGivenUpSaysNothingOfTheLink) {
   EXPECT_EQ(owed.RoundTripMs(), 5);
   owed.Asked(7000);
   EXPECT_EQ(owed.GiveUpAt(), 7000 + kLeastAnswerMs);
-  EXPECT_EQ(owed.GiveUpAtEnd(), 7000 + kLeastAnswerMs) << "a quick terminal: a short end";
+  EXPECT_EQ(owed.ExpectedUntil(), 7000 + kLeastAnswerMs) << "a quick terminal: a short end";
 }
 
 // Before the give-back a terminal that has not answered yet gets longer than the probe gives it.
@@ -224,15 +224,15 @@ TEST(Owed, TheEndWaitsLongerForATerminalThatHasNotAnsweredYet) {
   Owed local(false);
   local.Asked(100);
   EXPECT_EQ(local.GiveUpAt(), 100 + kFirstAnswerMs);
-  EXPECT_EQ(local.GiveUpAtEnd(), 100 + kFirstAnswerAtEndMs);
+  EXPECT_EQ(local.ExpectedUntil(), 100 + kFirstAnswerExpectedMs);
   EXPECT_FALSE(local.Waiting(100 + kFirstAnswerMs));
-  EXPECT_TRUE(local.WaitingAtEnd(100 + kFirstAnswerMs));
+  EXPECT_TRUE(local.Expected(100 + kFirstAnswerMs));
   Owed ssh(true);
   ssh.Asked(0);
-  EXPECT_EQ(ssh.GiveUpAtEnd(), std::max(kFirstAnswerAtEndMs, kFirstAnswerOverSshMs));
+  EXPECT_EQ(ssh.ExpectedUntil(), std::max(kFirstAnswerExpectedMs, kFirstAnswerOverSshMs));
   ssh.FenceCame(1600);
   ssh.Asked(2000);
-  EXPECT_EQ(ssh.GiveUpAtEnd(), 2000 + 4800);
+  EXPECT_EQ(ssh.ExpectedUntil(), 2000 + 4800);
 }
 
 }  // namespace

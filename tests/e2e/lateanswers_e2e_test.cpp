@@ -168,7 +168,11 @@ TEST(SlowLink, SetupTakesNoAnswerAfterItsDeadlineAsKeys) {
   };
   ASSERT_TRUE(s.WaitFor(questionAsText, 8000));
   Answer(s, {"late", 0, true}, kModesAnswer);
-  Answer(s, {"late", 0, true}, kGraphicsAnswer);
+  // Cut right after its CSI: Esc [ alone would be Alt+[ once quiet, and "6;20;10t" then types 2.
+  const std::string graphics = kGraphicsAnswer;
+  s.Send(graphics.substr(0, 2));
+  s.Pump(60);
+  s.Send(graphics.substr(2));
   // The answers still choose the picture: the question is drawn again in sixel.
   EXPECT_TRUE(s.WaitFor(
       [&] { return s.Output().find("\x1b\\", s.Output().find("\x1bP")) != std::string::npos; }));

@@ -52,9 +52,8 @@ std::uint8_t ReducedPixel(const IndexedImage& image, const Crop& crop, int n, in
 }
 
 std::string Blocks(const IndexedImage& image, const Palette& colours, const DisplayInfo& display,
-                   bool sextant) {
+                   bool sextant, const Crop& crop) {
   int px = sextant ? 2 : 1, py = sextant ? 3 : 2;
-  Crop crop = DrawnPart(image);
   int n = crop.width > 0 ? Reduction(crop, display, px, py) : 1;
   int reducedW = crop.width > 0 ? (crop.width + n - 1) / n : 0;
   int reducedH = crop.height > 0 ? (crop.height + n - 1) / n : 0;
@@ -185,10 +184,10 @@ int Reduction(const Crop& crop, const DisplayInfo& display, int perCellX, int pe
 }
 
 CellKind ChooseCellKind(const IndexedImage& image, const std::vector<PictureText>& texts,
-                        const DisplayInfo& display) {
+                        const DisplayInfo& display, const Crop* drawn) {
   if (!display.utf8) return CellKind::kText;
   bool sextant = display.sextants;
-  Crop crop = DrawnPart(image);
+  const Crop crop = drawn != nullptr ? *drawn : DrawnPart(image);
   CellKind blocks = sextant ? CellKind::kSextants : CellKind::kHalfBlocks;
   if (crop.width == 0) return blocks;
   int n = Reduction(crop, display, sextant ? 2 : 1, sextant ? 3 : 2);
@@ -199,12 +198,14 @@ CellKind ChooseCellKind(const IndexedImage& image, const std::vector<PictureText
 }
 
 std::string EncodeCellPicture(const IndexedImage& image, const Palette& colours,
-                              const std::vector<PictureText>& texts, const DisplayInfo& display) {
-  switch (ChooseCellKind(image, texts, display)) {
+                              const std::vector<PictureText>& texts, const DisplayInfo& display,
+                              const Crop* drawn, const CellKind* kind) {
+  const Crop crop = drawn != nullptr ? *drawn : DrawnPart(image);
+  switch (kind != nullptr ? *kind : ChooseCellKind(image, texts, display, &crop)) {
     case CellKind::kHalfBlocks:
-      return Blocks(image, colours, display, false);
+      return Blocks(image, colours, display, false, crop);
     case CellKind::kSextants:
-      return Blocks(image, colours, display, true);
+      return Blocks(image, colours, display, true, crop);
     case CellKind::kText:
       break;
   }

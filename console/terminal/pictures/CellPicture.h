@@ -21,8 +21,9 @@ int Reduction(const Crop& crop, const DisplayInfo& display, int perCellX, int pe
 
 // How the cell picture shows: as blocks (half blocks or sextants) or as text.
 enum class CellKind { kHalfBlocks, kSextants, kText };
+// `drawn`, when given, is the image's drawn part, already found.
 CellKind ChooseCellKind(const IndexedImage& image, const std::vector<PictureText>& texts,
-                        const DisplayInfo& display);
+                        const DisplayInfo& display, const Crop* drawn = nullptr);
 
 // Where each text goes when the texts are shown as terminal text (1-based row and column), and
 // the last row and column they take: the size a display needs to show them whole.
@@ -32,7 +33,9 @@ struct TextPlace {
 std::vector<TextPlace> PlaceTexts(const std::vector<PictureText>& texts);
 TextPlace TextsExtent(const std::vector<PictureText>& texts);
 
+// `drawn` and `kind`, when given, are the image's drawn part and the kind, already decided.
 std::string EncodeCellPicture(const IndexedImage& image, const Palette& colours,
-                              const std::vector<PictureText>& texts, const DisplayInfo& display);
+                              const std::vector<PictureText>& texts, const DisplayInfo& display,
+                              const Crop* drawn = nullptr, const CellKind* kind = nullptr);
 
 }  // namespace console::terminal::pictures

@@ -35,14 +35,19 @@ Crop DrawnPart(const IndexedImage& image) {
 }
 
 Size ShownPart(const IndexedImage& image) {
-  const Crop drawn = DrawnPart(image);
+  return ShownPart(DrawnPart(image));
+}
+
+Size ShownPart(const Crop& drawn) {
   if (drawn.width == 0) return {1, 1};
   return {drawn.left + drawn.width, drawn.top + drawn.height};
 }
 
 IndexedImage FitToWindow(const IndexedImage& image, int width, int height,
-                         std::vector<std::uint8_t>& storage, int& scale) {
-  const Size shown = image.width > 0 && image.height > 0 ? ShownPart(image) : Size{1, 1};
+                         std::vector<std::uint8_t>& storage, int& scale, const Crop* drawn) {
+  const Size shown = image.width <= 0 || image.height <= 0 ? Size{1, 1}
+                     : drawn != nullptr                    ? ShownPart(*drawn)
+                                                           : ShownPart(image);
   width = std::max(width, 1);
   height = std::max(height, 1);
   scale = std::min(width / shown.width, height / shown.height);
@@ -83,11 +88,12 @@ Size WindowPixels(const DisplayInfo& display, bool keepLastRow) {
 }
 
 IndexedImage PictureForWindow(const IndexedImage& image, const DisplayInfo& display,
-                              bool keepLastRow, std::vector<std::uint8_t>& storage) {
+                              bool keepLastRow, std::vector<std::uint8_t>& storage,
+                              const Crop* drawn) {
   const Size window = WindowPixels(display, keepLastRow);
   std::vector<std::uint8_t> fitted;
   int scale = 0;
-  const IndexedImage fit = FitToWindow(image, window.width, window.height, fitted, scale);
+  const IndexedImage fit = FitToWindow(image, window.width, window.height, fitted, scale, drawn);
   // Whole cells: the window is a whole number of cells, so the padding stays inside it.
   const int cw = CellWidthPx(display), ch = CellHeightPx(display);
   const int w = std::min((fit.width + cw - 1) / cw * cw, window.width);

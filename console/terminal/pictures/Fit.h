@@ -27,6 +27,8 @@ Crop DrawnPart(const IndexedImage& image);
 // The part of the image that is shown: from its top-left corner to the far corner of every
 // pixel that is not the background (1 x 1 when nothing was drawn).
 Size ShownPart(const IndexedImage& image);
+// The same from the drawn part, found once by the caller.
+Size ShownPart(const Crop& drawn);
 
 // The colour index most of the ink (pixels that are not the background, index 0) in the
 // rectangle [x0, x1) x [y0, y1) has, the lowest on a tie; 0 where there is no ink. A reduced
@@ -44,9 +46,11 @@ inline std::uint8_t InkOf(const IndexedImage& image, int x0, int x1, int y0, int
 // The shown part scaled to fit width x height: enlarged by the largest whole number that fits
 // (1 when it just fits), or reduced where it does not fit at 1:1, each pixel of the reduced
 // picture taking the colour most of the ink under it has, the background only where there is no
-// ink at all. `scale` becomes the whole number, or 0 for a reduction.
+// ink at all. `scale` becomes the whole number, or 0 for a reduction. `drawn`, when given, is the
+// image's drawn part, already found.
 IndexedImage FitToWindow(const IndexedImage& image, int width, int height,
-                         std::vector<std::uint8_t>& storage, int& scale);
+                         std::vector<std::uint8_t>& storage, int& scale,
+                         const Crop* drawn = nullptr);
 
 // The window's size in pixels that a picture may take: every row of cells, or all but the last
 // (a sixel image that reaches the last row scrolls the terminal).
@@ -55,6 +59,7 @@ Size WindowPixels(const DisplayInfo& display, bool keepLastRow);
 // The picture fitted to the window and padded with the background to whole cells, for the
 // encoders that place an image at the top-left corner.
 IndexedImage PictureForWindow(const IndexedImage& image, const DisplayInfo& display,
-                              bool keepLastRow, std::vector<std::uint8_t>& storage);
+                              bool keepLastRow, std::vector<std::uint8_t>& storage,
+                              const Crop* drawn = nullptr);
 
 }  // namespace console::terminal::pictures

@@ -42,9 +42,9 @@ std::string EncodeKittyImage(const IndexedImage& image, const Palette& colours, 
 }
 
 std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
-                        const DisplayInfo& display) {
+                        const DisplayInfo& display, const Crop* drawn) {
   std::vector<std::uint8_t> storage;
-  const IndexedImage shown = PictureForWindow(image, display, false, storage);
+  const IndexedImage shown = PictureForWindow(image, display, false, storage, drawn);
   // Whole cells of the picture's own size: the terminal shows it pixel for pixel.
   return EncodeKittyImage(shown, colours, std::max(shown.width / CellWidthPx(display), 1),
                           std::max(shown.height / CellHeightPx(display), 1));

@@ -6,6 +6,7 @@
 
 #include "console/FrontEnd.h"
 #include "console/terminal/pictures/DisplayInfo.h"
+#include "console/terminal/pictures/Fit.h"
 
 namespace console::terminal::pictures {
 
@@ -25,7 +26,8 @@ std::string EncodeKittyImage(const IndexedImage& image, const Palette& colours, 
 
 // The image fitted to the window and padded to whole cells, as a kitty sequence: never larger
 // than the window, shown pixel for pixel where the terminal said its cell size.
+// `drawn`, when given, is the image's drawn part, already found.
 std::string EncodeKitty(const IndexedImage& image, const Palette& colours,
-                        const DisplayInfo& display);
+                        const DisplayInfo& display, const Crop* drawn = nullptr);
 
 }  // namespace console::terminal::pictures

@@ -36,12 +36,28 @@ std::string ClearInBackground(const Picture& picture, const DisplayInfo& display
 
 }  // namespace
 
-Size NeededCells(const Picture& picture, const DisplayInfo& display) {
+namespace {
+
+// What a render decides once: the drawn part of the image and, on a display without pixels, the
+// kind of cell picture.
+struct Plan {
+  Crop drawn;
+  CellKind kind = CellKind::kText;
+};
+
+Plan PlanFor(const Picture& picture, const DisplayInfo& display) {
+  Plan plan;
+  plan.drawn = DrawnPart(picture.Image());
+  if (!display.kittyGraphics && !display.sixel) {
+    plan.kind = ChooseCellKind(picture.Image(), picture.texts, display, &plan.drawn);
+  }
+  return plan;
+}
+
+Size NeededCellsFor(const Picture& picture, const DisplayInfo& display, const Plan& plan) {
   if (picture.texts.empty()) return {1, 1};  // nothing that must stay readable
   if (!display.kittyGraphics && !display.sixel) {
-    if (ChooseCellKind(picture.Image(), picture.texts, display) != CellKind::kText) {
-      return {1, 1};  // blocks are chosen only where they fit
-    }
+    if (plan.kind != CellKind::kText) return {1, 1};  // blocks are chosen only where they fit
     const TextPlace extent = TextsExtent(picture.texts);
     return {extent.column, extent.row};
   }
@@ -50,7 +66,7 @@ Size NeededCells(const Picture& picture, const DisplayInfo& display) {
   int capitals = 0;
   for (const PictureText& t : picture.texts)
     if (capitals == 0 || t.capitalHeight < capitals) capitals = t.capitalHeight;
-  const Size shown = ShownPart(picture.Image());
+  const Size shown = ShownPart(plan.drawn);
   const long numerator = capitals > kLegibleCapitals ? kLegibleCapitals : 1;
   const long denominator = capitals > kLegibleCapitals ? capitals : 1;
   const long width = (shown.width * numerator + denominator - 1) / denominator;
@@ -61,16 +77,27 @@ Size NeededCells(const Picture& picture, const DisplayInfo& display) {
           static_cast<int>((height + ch - 1) / ch) + keptRow};
 }
 
+}  // namespace
+
+Size NeededCells(const Picture& picture, const DisplayInfo& display) {
+  return NeededCellsFor(picture, display, PlanFor(picture, display));
+}
+
+// The drawn part is searched once, and the kind chosen once, for the whole render.
 std::string RenderPicture(const Picture& picture, const DisplayInfo& display) {
-  const Size needed = NeededCells(picture, display);
+  const Plan plan = PlanFor(picture, display);
+  const Size needed = NeededCellsFor(picture, display, plan);
   if (display.columns < needed.width || display.rows < needed.height) {
     return SizeNotice(needed.width, needed.height, display.columns, display.rows, "Esc leaves.");
   }
   const IndexedImage image = picture.Image();
   std::string out = ClearInBackground(picture, display);
-  if (display.kittyGraphics) return out + EncodeKitty(image, picture.colours, display);
-  if (display.sixel) return out + EncodeSixelPicture(image, picture.colours, display);
-  return out + EncodeCellPicture(image, picture.colours, picture.texts, display);
+  if (display.kittyGraphics) return out + EncodeKitty(image, picture.colours, display, &plan.drawn);
+  if (display.sixel) {
+    return out + EncodeSixelPicture(image, picture.colours, display, &plan.drawn);
+  }
+  return out +
+         EncodeCellPicture(image, picture.colours, picture.texts, display, &plan.drawn, &plan.kind);
 }
 
 }  // namespace console::terminal::pictures

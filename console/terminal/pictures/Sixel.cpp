@@ -81,9 +81,9 @@ std::string EncodeSixel(const IndexedImage& image, const Palette& colours) {
 }
 
 std::string EncodeSixelPicture(const IndexedImage& image, const Palette& colours,
-                               const DisplayInfo& display) {
+                               const DisplayInfo& display, const Crop* drawn) {
   std::vector<std::uint8_t> storage;
-  return "\x1b[H" + EncodeSixel(PictureForWindow(image, display, true, storage), colours);
+  return "\x1b[H" + EncodeSixel(PictureForWindow(image, display, true, storage, drawn), colours);
 }
 
 }  // namespace console::terminal::pictures

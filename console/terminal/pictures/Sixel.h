@@ -5,6 +5,7 @@
 
 #include "console/FrontEnd.h"
 #include "console/terminal/pictures/DisplayInfo.h"
+#include "console/terminal/pictures/Fit.h"
 
 namespace console::terminal::pictures {
 
@@ -14,6 +15,6 @@ std::string EncodeSixel(const IndexedImage& image, const Palette& colours);
 // The image fitted to the window (above its last row, so the terminal never scrolls), as a
 // sixel sequence written at the top-left corner.
 std::string EncodeSixelPicture(const IndexedImage& image, const Palette& colours,
-                               const DisplayInfo& display);
+                               const DisplayInfo& display, const Crop* drawn = nullptr);
 
 }  // namespace console::terminal::pictures

@@ -33,17 +33,18 @@ std::uint8_t PixelIndex(int colour) {
   }
 }
 
-TextStyle CurrentStyle(std::optional<FontView>& font) {
+// The fonts were read when they were registered; the built-in one is read once, at its first use.
+TextStyle CurrentStyle() {
   TextStyle style;
   if (state::fontNumber == kBuiltInFont) {
     // The built-in font is the small font's drawing at one unit a pixel for size 1.
-    font = ReadFontImage(images::kSmallFont);
+    static const std::optional<FontView> builtIn = ReadFontImage(images::kSmallFont);
+    style.font = &*builtIn;
     style.divisor = 1;
   } else {
-    font = ReadFontImage(state::fonts[state::fontNumber]);
-    style.divisor = font->divisor;
+    style.font = &state::fontViews[state::fontNumber];
+    style.divisor = style.font->divisor;
   }
-  style.font = &*font;
   style.size = state::textSize;
   style.direction = state::textDirection;
   return style;
@@ -86,8 +87,7 @@ void SetTextFont(int font, int direction, int size) {
 
 void DrawTextAt(int x, int y, std::string_view text) {
   RequireActive();
-  std::optional<FontView> font;
-  const TextStyle style = CurrentStyle(font);
+  const TextStyle style = CurrentStyle();
   const std::uint8_t index = PixelIndex(state::drawColour);
   DrawStrokedText(style, x, y, text, index);
   state::LogText(x, y, index, TextWidth(style, text), CapitalHeight(style), text);
@@ -99,8 +99,7 @@ int BackColor() {
 }
 
 int CurrentTextWidth(std::string_view text) {
-  std::optional<FontView> font;
-  return TextWidth(CurrentStyle(font), text);
+  return TextWidth(CurrentStyle(), text);
 }
 
 }  // namespace graphics

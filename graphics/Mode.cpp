@@ -25,8 +25,7 @@ std::optional<DriverMode> RegisteredMode(std::int16_t adapter, std::int16_t mode
                                          bool& adapterServed) {
   adapterServed = false;
   for (int k = 0; k < state::driverCount; ++k) {
-    std::optional<DriverView> view = ReadDriverImage(state::drivers[k]);
-    for (const DriverMode& m : view->modes) {
+    for (const DriverMode& m : state::driverViews[k].modes) {
       if (m.adapter != adapter) continue;
       adapterServed = true;
       if (m.mode == modeNumber) return m;

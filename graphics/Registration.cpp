@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "graphics/State.h"
 
@@ -28,6 +29,8 @@ void MakeGraphicsReady() {
   state::textLogUsed = 0;
   std::fill(std::begin(state::drivers), std::end(state::drivers), std::span<const std::uint8_t>{});
   std::fill(std::begin(state::fonts), std::end(state::fonts), std::span<const std::uint8_t>{});
+  std::fill(std::begin(state::driverViews), std::end(state::driverViews), DriverView{});
+  std::fill(std::begin(state::fontViews), std::end(state::fontViews), FontView{});
   state::driverCount = 0;
   state::errorCode = kOk;
 }
@@ -38,14 +41,16 @@ std::int16_t RegisterDriverImage(std::span<const std::uint8_t> image) {
   if (!driver) return state::Fail(kInvalidDriver);
   // A driver of a name already registered takes its place again.
   for (int k = 0; k < state::driverCount; ++k) {
-    if (ReadDriverImage(state::drivers[k])->name == driver->name) {
+    if (state::driverViews[k].name == driver->name) {
       state::drivers[k] = image;
+      state::driverViews[k] = std::move(*driver);
       state::errorCode = kOk;
       return static_cast<std::int16_t>(k);
     }
   }
   if (state::driverCount == state::kDriverPlaces) return state::Fail(kGraphicsError);
   state::drivers[state::driverCount] = image;
+  state::driverViews[state::driverCount] = std::move(*driver);
   state::errorCode = kOk;
   return static_cast<std::int16_t>(state::driverCount++);
 }
@@ -59,12 +64,13 @@ std::int16_t RegisterFontImage(std::span<const std::uint8_t> image) {
   if (place == 0) {
     // Another font: its own place again, else the first free one of 5 to 10.
     for (int k = kFirstFreeFont; k <= kFontPlaces && place == 0; ++k)
-      if (!state::fonts[k].empty() && ReadFontImage(state::fonts[k])->name == font->name) place = k;
+      if (!state::fonts[k].empty() && state::fontViews[k].name == font->name) place = k;
     for (int k = kFirstFreeFont; k <= kFontPlaces && place == 0; ++k)
       if (state::fonts[k].empty()) place = k;
     if (place == 0) return state::Fail(kGraphicsError);
   }
   state::fonts[place] = image;
+  state::fontViews[place] = *font;
   state::errorCode = kOk;
   return static_cast<std::int16_t>(place);
 }

@@ -7,6 +7,8 @@ namespace graphics::state {
 std::span<const std::uint8_t> drivers[kDriverPlaces];
 int driverCount = 0;
 std::span<const std::uint8_t> fonts[kFontPlaces + 1];
+DriverView driverViews[kDriverPlaces];
+FontView fontViews[kFontPlaces + 1];
 
 std::int16_t errorCode = kOk;
 bool noAdapter = false;

@@ -17,6 +17,9 @@ inline constexpr int kDriverPlaces = 10;
 extern std::span<const std::uint8_t> drivers[kDriverPlaces];
 extern int driverCount;
 extern std::span<const std::uint8_t> fonts[kFontPlaces + 1];
+// What each registered image holds, read once when it was registered.
+extern DriverView driverViews[kDriverPlaces];
+extern FontView fontViews[kFontPlaces + 1];
 
 extern std::int16_t errorCode;
 extern bool noAdapter;  // detection finds nothing (PretendNoAdapter)

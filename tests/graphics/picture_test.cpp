@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "console/Console.h"
 #include "console/headless/Headless.h"
 #include "graphics/Images.h"
 #include "graphics/Interface.h"
@@ -26,6 +27,7 @@ class PictureColours : public ::testing::TestWithParam<ColoursCase> {};
 TEST_P(PictureColours, FollowTheModeAndTheBackgroundColour) {
   const ColoursCase& c = GetParam();
   console::headless::InstallHeadless();
+  console::StartConsole();  // the video mode of this test's display, not the last one's
   runtime::InitArena(30000);
   graphics::MakeGraphicsReady();
   ASSERT_GE(graphics::RegisterDriverImage(graphics::images::kEgaVgaDriver), 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/Console.h"
 #include "console/headless/Headless.h"
 #include "graphics/ImageFormat.h"
 #include "graphics/Images.h"
@@ -70,6 +71,7 @@ class Registration : public ::testing::Test {
  protected:
   void SetUp() override {
     console::headless::InstallHeadless();
+    console::StartConsole();  // the video mode of this test's display, not the last one's
     runtime::InitArena(30000);
     graphics::MakeGraphicsReady();
   }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/Console.h"
 #include "console/headless/Headless.h"
 #include "console/terminal/pictures/CellPicture.h"
 #include "graphics/Framebuffer.h"
@@ -19,6 +20,7 @@ class SmallFont : public ::testing::Test {
  protected:
   void SetUp() override {
     console::headless::InstallHeadless();
+    console::StartConsole();  // the video mode of this test's display, not the last one's
     runtime::InitArena(30000);
     graphics::MakeGraphicsReady();
     ASSERT_GE(graphics::RegisterDriverImage(graphics::images::kEgaVgaDriver), 0);

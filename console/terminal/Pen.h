@@ -12,6 +12,9 @@ namespace console::terminal {
 // What is known of the terminal. A fresh Pen knows nothing.
 struct Pen {
   bool placeKnown = false;
+  // Without the place, the row may still be known: after a cell in the terminal's last column
+  // the cursor stays in that row, in the last column or past it.
+  bool rowKnown = false;
   int column = 1;  // terminal coordinates, 1-based
   int row = 1;
   bool attrKnown = false;

@@ -58,8 +58,8 @@ std::string Move(const Pen& pen, int column, int row) {
     }
   }
   best += 'H';
-  if (!pen.placeKnown) return best;
-  if (pen.column == column && pen.row == row) return {};
+  if (!pen.placeKnown && !pen.rowKnown) return best;
+  if (pen.placeKnown && pen.column == column && pen.row == row) return {};
 
   // Vertical part, then horizontal part from wherever the vertical part leaves the cursor.
   std::string vertical;
@@ -70,6 +70,16 @@ std::string Move(const Pen& pen, int column, int row) {
   } else if (row < pen.row) {
     const int n = pen.row - row;
     vertical = n == 1 ? std::string("\x1b[A") : "\x1b[" + std::to_string(n) + "A";
+  }
+  if (!pen.placeKnown) {
+    // Only the row is known: a carriage return, or the column itself, sets the column.
+    std::string fromLeft = "\r";
+    if (column > 1)
+      fromLeft += column == 2 ? std::string("\x1b[C") : "\x1b[" + std::to_string(column - 1) + "C";
+    const std::string columnOnly = "\x1b[" + std::to_string(column) + "G";
+    const std::string relative =
+        vertical + (columnOnly.size() < fromLeft.size() ? columnOnly : fromLeft);
+    return relative.size() < best.size() ? relative : best;
   }
   std::string horizontal;
   if (column > pen.column) {
@@ -171,6 +181,7 @@ class FrameWriter {
 
   void Place(int tcol, int trow) {
     pen_.placeKnown = true;
+    pen_.rowKnown = true;
     pen_.column = tcol;
     pen_.row = trow;
   }
@@ -178,7 +189,7 @@ class FrameWriter {
   void Advance(int cells) {
     const int last = pen_.column + cells - 1;
     if (last >= style_.terminalColumns) {
-      pen_.placeKnown = false;  // the cursor stays in the last column, or may not
+      pen_.placeKnown = false;  // the cursor stays in the last column, or may not; in its row
     } else {
       pen_.column = last + 1;
     }

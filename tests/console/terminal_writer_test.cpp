@@ -159,6 +159,21 @@ Style Erasing() {
   return style;
 }
 
+// After a cell in the last column only the column is uncertain: LF and CR reach the next row.
+TEST(DiffWriter, TheRowAfterTheLastColumnIsReachedWithLineFeedAndCarriageReturn) {
+  Style style;
+  Pen pen;
+  Frame a = Blank(0x07);
+  DrawFrame(nullptr, a, pen, style);
+  Frame b = a;
+  b.cells[CellOffset(80, 1)] = 'x';
+  b.cells[CellOffset(1, 2)] = 'y';
+  b.cursorColumn = 2;
+  b.cursorRow = 2;
+  const std::string bytes = DrawFrame(&a, b, pen, style);
+  EXPECT_NE(bytes.find("x\n\ry"), std::string::npos) << bytes;
+}
+
 TEST(DiffWriter, AFullFrameClearsInItsMostCommonBackgroundAndDrawsOnlyTheRest) {
   Style style = Erasing();
   Pen pen;

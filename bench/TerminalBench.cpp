@@ -166,8 +166,9 @@ bool GridShown(PtySession& s) {
 }
 
 // The time from the start to the whole first frame, as a bare reader of the pseudo-terminal
-// sees it (it answers no question): the program is started and its bytes read until the first
-// frame's last bytes, `frameEnd`, have come.
+// sees it (it answers only the question where the cursor is, at once, as a terminal that repeats
+// characters does; the first frame waits for that answer): the program is started and its bytes
+// read until the first frame's last bytes, `frameEnd`, have come.
 double StartMs(const char* colorterm, const std::string& frameEnd, const std::string& directory) {
   int master = -1;
   winsize size{};
@@ -186,12 +187,16 @@ double StartMs(const char* colorterm, const std::string& frameEnd, const std::st
   std::string got;
   char buf[65536];
   double ms = -1;
+  bool answered = false;
   while (got.find(frameEnd) == std::string::npos) {
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 2000) <= 0) break;
     const ssize_t n = read(master, buf, sizeof buf);
     if (n <= 0) break;
     got.append(buf, static_cast<std::size_t>(n));
+    if (!answered && got.find("\x1b[?6n") != std::string::npos) {
+      answered = write(master, "\x1b[?1;4R", 7) == 7;
+    }
   }
   if (got.find(frameEnd) != std::string::npos) {
     ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();

@@ -22,6 +22,8 @@ class Display {
 
   bool HasColours() const { return colours_ != ColourMode::kMonochrome; }
   bool Utf8() const { return utf8_; }
+  // Repeats (CSI b) in frames from now on, once the terminal showed that it repeats.
+  void UseRepeat(bool on) { style_.can.repeat = on; }
   ColourMode Colours() const { return colours_; }
 
   // Takes the window's size afresh.

@@ -104,6 +104,19 @@ void TakeKittyGraphicsAnswer(const Sequence& s, pictures::DisplayInfo& display) 
   if (Contains(s.text, "i=31") && Contains(s.text, ";OK")) display.kittyGraphics = true;
 }
 
+std::string RepeatCheck(bool utf8) {
+  return std::string("\x1b[H") + (utf8 ? "\xe2\x95\x90" : "=") + "\x1b[2b\x1b[?6n\x1b[H\x1b[2K";
+}
+
+bool IsCursorPlace(const Sequence& s) {
+  return s.introducer == '[' && s.leader == '?' && s.final == 'R' && s.intermediates.empty() &&
+         s.params.size() >= 2;
+}
+
+bool RepeatShown(const Sequence& s) {
+  return IsCursorPlace(s) && s.params[1] == 4;
+}
+
 bool IsKeyboardProtocolAnswer(const Sequence& s) {
   return s.introducer == '[' && s.leader == '?' && s.final == 'u' && s.intermediates.empty();
 }

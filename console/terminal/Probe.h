@@ -70,6 +70,18 @@ void TakeKittyGraphicsAnswer(const Sequence& s, pictures::DisplayInfo& display);
 // The keyboard protocol's flags (CSI ? flags u).
 bool IsKeyboardProtocolAnswer(const Sequence& s);
 
+// Whether the terminal repeats characters (CSI b) as its terminfo entry says: many that call
+// themselves xterm do not (mosh, JetBrains' terminal), and some repeat only ASCII (tmux before
+// 3.5). On taking the terminal a frame character is written in the top-left corner, repeated
+// twice, and the cursor's place asked (CSI ? 6 n, whose answer no key shares); the corner's row
+// is erased again. Repeats are used once the answer puts the cursor in column 4; until then, and
+// where the answer never comes, characters are written out.
+std::string RepeatCheck(bool utf8);
+// The cursor's place (CSI ? row ; column R, a page after them on some terminals).
+bool IsCursorPlace(const Sequence& s);
+// Whether the cursor's place shows the check's character repeated.
+bool RepeatShown(const Sequence& s);
+
 // The device attributes question ends every batch of questions: every terminal answers it, and
 // answers in order, so its answer says that everything asked before it has been answered.
 inline constexpr std::string_view kFence = "\x1b[c";

@@ -32,6 +32,12 @@ using tty::TerminalState;
 // belongs to the same burst.
 constexpr long long kBurstGapMs = 100;
 
+// Repeats wait for the terminal to show it makes them (the check on taking the terminal).
+Abilities WithoutRepeat(Abilities can) {
+  can.repeat = false;
+  return can;
+}
+
 ColourMode ColoursOf(const TermInfo& info, const Environment& env) {
   return ChooseColours(env.term, env.colorterm, info.colours, info.direct);
 }
@@ -41,15 +47,17 @@ ColourMode ColoursOf(const TermInfo& info, const Environment& env) {
 class TerminalFrontEnd : public FrontEnd {
  public:
   TerminalFrontEnd(const TermInfo& info, Input input, Environment env)
-      : display_(ColoursOf(info, env), LocaleIsUtf8(env), info.can),
+      : display_(ColoursOf(info, env), LocaleIsUtf8(env), WithoutRepeat(info.can)),
         input_(input),
-        probe_(std::move(env)) {}
+        probe_(std::move(env)),
+        checksRepeat_(info.can.repeat) {}
 
   bool HasColours() override { return display_.HasColours(); }
 
   void Show(const Screen& screen) override {
     screen_ = screen;
     Take();
+    AwaitRepeatCheck();
     HandleSignals();
     redrawNow_ = false;
     if (tty::State() != TerminalState::kTaken) return;  // a break came while waiting
@@ -118,6 +126,7 @@ class TerminalFrontEnd : public FrontEnd {
   void Take() {
     if (!tty::Take()) return;
     probe_.Questions().Asked(NowMs());  // the modes' questions, ended by the fence
+    repeatCheckOwed_ = checksRepeat_;
     NoteOwed();
     display_.Measure();
     display_.RedrawAll();
@@ -198,6 +207,20 @@ class TerminalFrontEnd : public FrontEnd {
     if (!leaving_) tty::UseKittyKeys();
   }
   void TakeModeReport(const Sequence& answer) { tty::TakeModeReport(answer); }
+  void TakeRepeatCheck(const Sequence& answer) {
+    repeatCheckOwed_ = false;
+    display_.UseRepeat(RepeatShown(answer));
+  }
+  // The frame after taking the terminal waits a little for the repeat check's answer, so that a
+  // terminal that answers at once gets the short frame; over a slow link it is drawn without
+  // repeats, and the frames after the answer have them. Keys typed meanwhile are kept.
+  void AwaitRepeatCheck() {
+    const long long until = NowMs() + kRepeatCheckWaitMs;
+    while (repeatCheckOwed_ && probe_.Questions().Any() && NowMs() < until) {
+      ReadInput(static_cast<int>(until - NowMs()));
+    }
+    repeatCheckOwed_ = false;
+  }
   // A graphics answer that comes after the probe stopped waiting still counts: the picture is
   // drawn again the way it now says.
   void TakeGraphicsAnswer(const Sequence& answer) {
@@ -215,6 +238,7 @@ class TerminalFrontEnd : public FrontEnd {
     static constexpr AnswerRoute kAnswerRoutes[] = {
         {IsKeyboardProtocolAnswer, &TerminalFrontEnd::TakeKeyboardProtocol},
         {IsModeReport, &TerminalFrontEnd::TakeModeReport},
+        {IsCursorPlace, &TerminalFrontEnd::TakeRepeatCheck},
         {IsDeviceAttributes, &TerminalFrontEnd::TakeGraphicsAnswer},
         {IsWindowSize, &TerminalFrontEnd::TakeGraphicsAnswer},
         {IsKittyGraphicsAnswer, &TerminalFrontEnd::TakeGraphicsAnswer},
@@ -284,6 +308,9 @@ class TerminalFrontEnd : public FrontEnd {
   Display display_;
   Input input_;
   Probe probe_;  // what the terminal was asked, owes and answered
+  static constexpr int kRepeatCheckWaitMs = 100;
+  bool checksRepeat_;             // the terminal is asked whether it repeats characters
+  bool repeatCheckOwed_ = false;  // and has not answered since it was taken
   bool leaving_ = false;
   bool waitingForGraphics_ = false;  // the probe waits for its answers
   bool redrawNow_ = false;
@@ -321,7 +348,8 @@ TerminalFrontEnd* Attach() {
     return nullptr;
   }
   Environment env = ProcessEnvironment();
-  tty::Configure(info.keypadOn, info.keypadOff, AsksModes(env));
+  tty::Configure(info.keypadOn, info.keypadOff, AsksModes(env),
+                 info.can.repeat ? RepeatCheck(LocaleIsUtf8(env)) : "");
   if (!signals::OpenWakePipe()) {
     CannotSetUp();
     return nullptr;

@@ -29,6 +29,7 @@ volatile std::sig_atomic_t state = static_cast<int>(TerminalState::kUntouched);
 bool kittyKeys = false;
 bool stuck = false;  // a write gave up on a terminal that does not read
 std::string keypadOn, keypadOff;
+std::string repeatCheck;  // written after the modes, before the fence: its answer is in the batch
 bool askModes = true;
 FoundModes found;
 
@@ -269,7 +270,8 @@ bool Take() {
   // Our modes and the questions what they were, the question whether the keyboard protocol
   // that tells Esc apart is there (or its flags pushed again), and the fence that ends the
   // questions.
-  Send(TakeModesBytes(keypadOn, askModes) + (kittyKeys ? "\x1b[>1u" : "\x1b[?u") + "\x1b[c");
+  Send(TakeModesBytes(keypadOn, askModes) + repeatCheck + (kittyKeys ? "\x1b[>1u" : "\x1b[?u") +
+       "\x1b[c");
   return true;
 }
 
@@ -291,7 +293,9 @@ void GiveBackForGood() {
   if (State() != TerminalState::kLost) SetState(TerminalState::kGivenBack);
 }
 
-void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bool ask) {
+void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bool ask,
+               std::string_view checkRepeat) {
+  repeatCheck = checkRepeat;
   keypadOn = keypadTransmit;
   keypadOff = keypadLocal;
   askModes = ask;

@@ -35,8 +35,10 @@ void GiveBack();
 void GiveBackForGood();
 
 // The keypad's transmit mode on and off, from terminfo; ask: the terminal is asked the state of
-// the modes we change (not where the questions would show as text).
-void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bool ask);
+// the modes we change (not where the questions would show as text); checkRepeat: the bytes that
+// ask whether the terminal repeats characters, sent with the questions (empty: not asked).
+void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bool ask,
+               std::string_view checkRepeat);
 
 // How many batches of questions (each ended by the fence) the terminal has yet to answer, and
 // when the newest is given up on (steady clock milliseconds). A give-back from a crash reads

@@ -152,6 +152,40 @@ TEST(Probe, TakesTheTerminalsAnswers) {
   EXPECT_FALSE(IsKeyboardProtocolAnswer(Parsed("\x1b[?1;2c")));
 }
 
+struct CursorPlace {
+  const char* name;
+  const char* answer;
+  bool place, repeats;
+};
+
+void PrintTo(const CursorPlace& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RepeatCheckAnswer : public ::testing::TestWithParam<CursorPlace> {};
+
+// The check writes one character and repeats it twice from column 1: column 4 shows the repeat.
+TEST_P(RepeatCheckAnswer, SaysWhetherTheTerminalRepeats) {
+  const CursorPlace& c = GetParam();
+  const Sequence answer = Parsed(c.answer);
+  EXPECT_EQ(IsCursorPlace(answer), c.place);
+  EXPECT_EQ(RepeatShown(answer), c.repeats);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RepeatCheckAnswer,
+    ::testing::Values(CursorPlace{"Repeated", "\x1b[?1;4R", true, true},
+                      CursorPlace{"RepeatedWithThePage", "\x1b[?1;4;1R", true, true},
+                      CursorPlace{"RepeatIgnoredAsMoshDoes", "\x1b[?1;2R", true, false},
+                      CursorPlace{"RepeatOfASCIIOnly", "\x1b[?1;3R", true, false},
+                      CursorPlace{"DeviceAttributes", "\x1b[?1;4c", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Probe, TheRepeatCheckAsksAfterTheRepeatAndErasesItsRow) {
+  EXPECT_EQ(RepeatCheck(true), "\x1b[H\xe2\x95\x90\x1b[2b\x1b[?6n\x1b[H\x1b[2K");
+  EXPECT_EQ(RepeatCheck(false), "\x1b[H=\x1b[2b\x1b[?6n\x1b[H\x1b[2K");
+}
+
 TEST(Probe, AsksForGraphicsOnceAndTmuxAndScreenAreNotSentTheKittyQuery) {
   EXPECT_EQ(GraphicsQueries(false),
             "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c");

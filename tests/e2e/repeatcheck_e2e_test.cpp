@@ -24,7 +24,9 @@ struct Check {
   bool repeats;
 };
 
-void PrintTo(const Check& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Check& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RepeatCheck : public ::testing::TestWithParam<Check> {};
 
@@ -40,7 +42,8 @@ TEST_P(RepeatCheck, FrameLinesAreWholeAndRepeatedOnlyWhereTheTerminalRepeats) {
       << "a terminal whose entry says it repeats is asked whether it does";
   const std::size_t mark = s.Mark();
   s.Send(c.answer);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(1).find("QEL DATA ENTRY") != std::string::npos; }));
+  ASSERT_TRUE(
+      s.WaitFor([&] { return s.Screen().Row(1).find("QEL DATA ENTRY") != std::string::npos; }));
   s.WaitQuiet(100);
   const std::string frameLine = "\u2554" + [] {
     std::string line;

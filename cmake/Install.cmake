@@ -1,6 +1,6 @@
 # What `cmake --install` puts under the prefix: the two programs under their installed names,
-# their manual pages (gzipped, as Debian keeps them), and the README (gzipped) with the acknowledgements
-# the Hershey fonts' terms ask to travel with the font data. Nothing the tests use.
+# their manual pages (gzipped, as Debian keeps them), and the README (gzipped) with the
+# acknowledgements the Hershey fonts' terms ask to travel with the font data. Nothing the tests use.
 #
 # In the build tree the programs keep their names; installed in a shared bin/ they are
 # qel-dataentry and qel-setup, since "setup" is far too general a command name.

@@ -1,5 +1,6 @@
 # `cpack -G DEB` in the build directory makes qel_<version>_<architecture>.deb (the architecture
-# dpkg --print-architecture names) from what `cmake --install` puts under /usr. Its Depends are computed from the binaries by dpkg-shlibdeps (dpkg-dev).
+# dpkg --print-architecture names) from what `cmake --install` puts under /usr. Its Depends are
+# computed from the binaries by dpkg-shlibdeps (dpkg-dev).
 set(CPACK_PACKAGE_NAME qel)
 set(CPACK_PACKAGE_VENDOR "The QEL developers")
 set(CPACK_PACKAGE_CONTACT "QEL developers <qel@example.org>")

@@ -29,7 +29,8 @@ if [[ "$type" != Debug ]]; then
   read -r -a cxxflags <<<"$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
   kept=()
   for flag in "${cxxflags[@]}"; do [[ "$flag" == -g ]] || kept+=("$flag"); done
-  flags+=("-DCMAKE_CXX_FLAGS=${kept[*]}" "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
+  flags+=("-DCMAKE_CXX_FLAGS=${kept[*]}"
+    "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
   -DQEL_TESTS="${QEL_TESTS:-ON}" -DQEL_WERROR="${QEL_WERROR:-ON}" "${flags[@]}" "$@" >/dev/null

@@ -60,7 +60,8 @@ for file in usr/bin/qel-dataentry usr/bin/qel-setup usr/share/man/man1/qel-datae
   usr/share/doc/qel/changelog.gz; do
   grep -qx "\./$file" <<<"$contents" || fail "$file is not in the package"
 done
-if grep -v '^\./usr/\(bin\|share/man/man1\|share/doc/qel\|share/lintian/overrides\)\(/\|$\)' <<<"$contents" |
+allowed='^\./usr/\(bin\|share/man/man1\|share/doc/qel\|share/lintian/overrides\)\(/\|$\)'
+if grep -v "$allowed" <<<"$contents" |
   grep -v '^\./\(usr/\|usr/share/\|usr/share/doc/\|usr/share/man/\|usr/share/lintian/\)\?$'; then
   fail "the files above do not belong in the package"
 fi

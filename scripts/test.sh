@@ -8,4 +8,5 @@ build="${QEL_BUILD_DIR:-$root/build}"
 source "$root/scripts/handback.sh"
 handback "$build"
 QEL_BUILD_DIR="$build" bash "$root/scripts/build.sh" "$@"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# QEL_TEST_JOBS tests at once, one a processor unless it says otherwise.
+ctest --test-dir "$build" --output-on-failure -j "${QEL_TEST_JOBS:-$(nproc)}"

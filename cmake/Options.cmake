@@ -30,6 +30,14 @@ endfunction()
 # qel_test(name sources... LIBS libs...): one GoogleTest executable registered with CTest. A
 # table's rows are named by their INSTANTIATE_TEST_SUITE_P's name generator; CTest shows that name
 # alone, without the printed parameter.
+#
+# Each GoogleTest test is a CTest test of its own, in a process of its own, unless
+# QEL_TEST_SHARDS says otherwise: under the sanitizers a test program's start takes some 50 ms,
+# and 1600 starts cost more than the tests, so CI's sanitizer tree runs each program in 8
+# shards instead (GoogleTest's sharding: each shard a process running its share in turn, so a
+# test that leaves state behind for the next one shows there).
+set(QEL_TEST_SHARDS 0 CACHE STRING
+    "Run each test program in this many CTest tests (GoogleTest shards); 0: one a test")
 function(qel_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
@@ -40,6 +48,16 @@ function(qel_test name)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES ENVIRONMENT "QEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(QEL_TEST_SHARDS GREATER 0)
+    math(EXPR last "${QEL_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}/shard${shard} COMMAND ${name})
+      set(environment QEL_SOURCE_DIR=${PROJECT_SOURCE_DIR} GTEST_TOTAL_SHARDS=${QEL_TEST_SHARDS}
+                      GTEST_SHARD_INDEX=${shard})
+      set_tests_properties(${name}/shard${shard} PROPERTIES ENVIRONMENT "${environment}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         PROPERTIES ENVIRONMENT "QEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
 endfunction()

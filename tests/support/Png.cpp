@@ -2,42 +2,25 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
-#include "console/terminal/Colours.h"
+#include "tools/screenshots/PngWriter.h"
 
 namespace testsupport {
 
 bool WritePng(const std::string& path, const graphics::IndexedImage& image, int scale) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  int w = image.width * scale, h = image.height * scale;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int k = 0; k < 16; ++k)
-    palette[k] = {console::terminal::RedOf(k), console::terminal::GreenOf(k),
-                  console::terminal::BlueOf(k)};
-  png_set_PLTE(png, info, palette, 16);
-  png_write_info(png, info);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(w));
+  const int w = image.width * scale, h = image.height * scale;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) row[x] = image.At(x / scale, y / scale) & 15;
-    png_write_row(png, row.data());
+    for (int x = 0; x < w; ++x) {
+      pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+             static_cast<std::size_t>(x)] = image.At(x / scale, y / scale);
+    }
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return screenshots::WritePalettePng(path, w, h, pixels);
 }
 
 std::optional<PngImage> ReadPng(const std::string& path) {

@@ -14,38 +14,17 @@
 #include <sstream>
 #include <string>
 
+#include "bench/ProcessCounters.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-// Processor time of a process so far, in milliseconds, as the scheduler counts it (the
-// nanoseconds of /proc/PID/schedstat: the clock ticks of /proc/PID/stat are too coarse for a key).
-double CpuMs(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  double ns = 0;
-  in >> ns;
-  return ns / 1e6;
-}
-
-// How often the process has been switched out so far: each wake-up from a wait is one.
-long ContextSwitches(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  long total = 0;
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-        line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-      total += std::stol(line.substr(line.find(':') + 1));
-    }
-  }
-  return total;
-}
-
 // Wake-ups a second of the program over `seconds` in which nothing is typed.
 double IdleWakeups(testsupport::PtySession& s, int seconds) {
-  const long before = ContextSwitches(s.Pid());
+  const long before = bench::ContextSwitches(s.Pid());
   s.Pump(seconds * 1000);
-  return static_cast<double>(ContextSwitches(s.Pid()) - before) / seconds;
+  return static_cast<double>(bench::ContextSwitches(s.Pid()) - before) / seconds;
 }
 
 int Fail(const char* what) {
@@ -73,8 +52,8 @@ int main(int argc, char** argv) {
   // Typing: one character at a time, each waited for on the screen.
   const std::string text = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789 ABCDEFGHIJKLMN";
   const std::size_t before = s.Mark();
-  const double cpuBefore = CpuMs(s.Pid());
-  const long typingSwitches = ContextSwitches(s.Pid());
+  const double cpuBefore = bench::CpuNs(s.Pid()) / 1e6;
+  const long typingSwitches = bench::ContextSwitches(s.Pid());
   for (std::size_t i = 0; i < text.size(); ++i) {
     s.Send(std::string(1, text[i]));
     const int column = static_cast<int>(i) + 5;
@@ -84,18 +63,18 @@ int main(int argc, char** argv) {
   }
   s.WaitQuiet(100);
   const double typedBytes = static_cast<double>(s.Mark() - before) / text.size();
-  const double typedCpu = (CpuMs(s.Pid()) - cpuBefore) / text.size();
+  const double typedCpu = (bench::CpuNs(s.Pid()) / 1e6 - cpuBefore) / text.size();
   const double typedWakeups =
-      static_cast<double>(ContextSwitches(s.Pid()) - typingSwitches) / text.size();
+      static_cast<double>(bench::ContextSwitches(s.Pid()) - typingSwitches) / text.size();
 
   // Idle: nothing typed for a while.
   const std::size_t idleBefore = s.Mark();
-  const double idleCpuBefore = CpuMs(s.Pid());
-  const long switchesBefore = ContextSwitches(s.Pid());
+  const double idleCpuBefore = bench::CpuNs(s.Pid()) / 1e6;
+  const long switchesBefore = bench::ContextSwitches(s.Pid());
   s.Pump(idleSeconds * 1000);
   const double editorWakeups =
-      static_cast<double>(ContextSwitches(s.Pid()) - switchesBefore) / idleSeconds;
-  const double idleCpu = CpuMs(s.Pid()) - idleCpuBefore;
+      static_cast<double>(bench::ContextSwitches(s.Pid()) - switchesBefore) / idleSeconds;
+  const double idleCpu = bench::CpuNs(s.Pid()) / 1e6 - idleCpuBefore;
   const std::size_t idleBytes = s.Mark() - idleBefore;
 
   // A key after the idle time: how long until the terminal shows it.

@@ -15,17 +15,11 @@
 #include <random>
 #include <string>
 
+#include "bench/SaveTexts.h"
 #include "runtime/Replace.h"
 #include "runtime/StaleTemporaries.h"
 
 namespace {
-
-std::string Lines(char letter, int width) {
-  std::string text;
-  for (int n = 0; n < 12; ++n)
-    text += std::string(static_cast<std::size_t>(width), letter) + "\r\n";
-  return text;
-}
 
 int Save(const std::string& bytes) {
   runtime::Replacement file;
@@ -55,7 +49,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 500;
   char pattern[] = "/tmp/qel-kill-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) return 1;
-  const std::string first = Lines('A', 71), second = Lines('b', 20);
+  const std::string first = bench::Lines('A', 71), second = bench::Lines('b', 20);
   std::mt19937 random(12345);
   for (bool linked : {false, true}) {
     unlink("other");

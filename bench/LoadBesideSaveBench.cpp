@@ -11,27 +11,19 @@
 #include <ctime>
 #include <string>
 
+#include "bench/SaveTexts.h"
 #include "monthsheet/MonthSheet.h"
 #include "runtime/ProgramEnd.h"
 #include "runtime/Replace.h"
 
-namespace {
-
-std::string Lines(char letter, int width) {
-  std::string text;
-  for (int n = 0; n < 12; ++n)
-    text += std::string(static_cast<std::size_t>(width), letter) + "\r\n";
-  return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
   const long pauseUs = argc > 2 ? std::atol(argv[2]) : 200;
   char pattern[] = "/tmp/qel-load-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) return 1;
-  const std::string first = Lines('A', 71), second = Lines('b', 20);
+  const std::string first = bench::Lines('A', 71), second = bench::Lines('b', 20);
   {
     FILE* file = std::fopen("QELMar.DAT", "wb");
     if (file == nullptr) return 1;

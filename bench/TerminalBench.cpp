@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ProcessCounters.h"
 #include "console/ScreenMemory.h"
 #include "console/headless/Headless.h"
 #include "console/terminal/Writer.h"
@@ -58,27 +59,6 @@ double Median(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Processor time of a process so far, in nanoseconds, as the scheduler counts it.
-double CpuNs(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  double ns = 0;
-  in >> ns;
-  return ns;
-}
-
-// How often the process has been switched out so far: each wake-up from a wait is one.
-long Switches(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  long total = 0;
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-        line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-      total += std::stol(line.substr(line.find(':') + 1));
-    }
-  }
-  return total;
-}
-
 // The bytes one key costs: sent, then everything the program answers until it is quiet.
 std::size_t BytesFor(PtySession& s, const std::string& key) {
   const std::size_t mark = s.Mark();
@@ -96,14 +76,14 @@ struct PerKey {
 PerKey Keys(PtySession& s, const std::vector<std::string>& keys) {
   PerKey k;
   std::vector<double> each;
-  const double cpu = CpuNs(s.Pid());
-  const long switches = Switches(s.Pid());
+  const double cpu = bench::CpuNs(s.Pid());
+  const long switches = bench::ContextSwitches(s.Pid());
   for (const std::string& key : keys) each.push_back(static_cast<double>(BytesFor(s, key)));
   const double n = static_cast<double>(keys.size());
   k.bytes = std::accumulate(each.begin(), each.end(), 0.0) / n;
   k.medianBytes = Median(each);
-  k.cpuUs = (CpuNs(s.Pid()) - cpu) / 1000 / n;
-  k.wakeups = static_cast<double>(Switches(s.Pid()) - switches) / n;
+  k.cpuUs = (bench::CpuNs(s.Pid()) - cpu) / 1000 / n;
+  k.wakeups = static_cast<double>(bench::ContextSwitches(s.Pid()) - switches) / n;
   return k;
 }
 
@@ -114,11 +94,11 @@ struct Idle {
 Idle IdleFor(PtySession& s, int seconds) {
   Idle idle;
   if (seconds <= 0) return idle;
-  const double cpu = CpuNs(s.Pid());
-  const long switches = Switches(s.Pid());
+  const double cpu = bench::CpuNs(s.Pid());
+  const long switches = bench::ContextSwitches(s.Pid());
   s.Pump(seconds * 1000);
-  idle.wakeups = static_cast<double>(Switches(s.Pid()) - switches) / seconds;
-  idle.cpuPct = (CpuNs(s.Pid()) - cpu) / (seconds * 1e9) * 100;
+  idle.wakeups = static_cast<double>(bench::ContextSwitches(s.Pid()) - switches) / seconds;
+  idle.cpuPct = (bench::CpuNs(s.Pid()) - cpu) / (seconds * 1e9) * 100;
   return idle;
 }
 

@@ -50,28 +50,28 @@ std::string X(int scan) {
   return K({keys::kExtended, scan});
 }
 
-struct Case {
+struct DecodeCase {
   const char* what;
   std::string input;
   std::string keys;
   int quietMs = 100;
 };
 
-void PrintTo(const Case& c, std::ostream* os) {
+void PrintTo(const DecodeCase& c, std::ostream* os) {
   *os << testsupport::RowName(c.what);
 }
 
-class Decode : public ::testing::TestWithParam<Case> {};
+class Decode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decode, GivesThePcKeys) {
-  const Case& c = GetParam();
+  const DecodeCase& c = GetParam();
   const Decoded d = DecodeKeys(c.input, c.quietMs);
   EXPECT_EQ(Show(d.events), c.keys) << c.what;
   EXPECT_EQ(d.consumed, c.input.size()) << c.what;
   EXPECT_EQ(d.decideAfterMs, -1) << c.what;
 }
 
-const Case kCases[] = {
+const DecodeCase kCases[] = {
     {"printable", "aZ ~", K({'a', 'Z', ' ', '~'})},
     {"DEL is Backspace", "\x7f", K({keys::kBackspace})},
     {"^H is Backspace", "\x08", K({keys::kBackspace})},
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Unfinished, ::testing::ValuesIn(kPending),
 
 // While the terminal owes an answer to a query, quiet does not decide what starts with Esc: an
 // answer split across reads (Esc, then the rest a little later) is still an answer.
-struct Owed {
+struct OwedCase {
   const char* what;
   std::string input;
   std::string keys;
@@ -317,21 +317,21 @@ struct Owed {
   int decideAfterMs;
 };
 
-void PrintTo(const Owed& c, std::ostream* os) {
+void PrintTo(const OwedCase& c, std::ostream* os) {
   *os << testsupport::RowName(c.what);
 }
 
-class AnswerOwed : public ::testing::TestWithParam<Owed> {};
+class AnswerOwed : public ::testing::TestWithParam<OwedCase> {};
 
 TEST_P(AnswerOwed, QuietDoesNotDecideAnEscape) {
-  const Owed& c = GetParam();
+  const OwedCase& c = GetParam();
   const Decoded d = DecodeKeys(c.input, 5000, true, true);
   EXPECT_EQ(Show(d.events), c.keys) << c.what;
   EXPECT_EQ(d.consumed, c.consumed) << c.what;
   EXPECT_EQ(d.decideAfterMs, c.decideAfterMs) << c.what;
 }
 
-const Owed kOwed[] = {
+const OwedCase kOwed[] = {
     {"lone Esc", "\x1b", "", 0, kEscTimeoutMs},
     {"the start of a device attributes answer", "\x1b[?62", "", 0, kAnswerPartMs},
     {"the start of a kitty answer", "\x1b_Gi=31;OK", "", 0, kAnswerPartMs},
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AnswerOwed, ::testing::ValuesIn(kOwed),
 TEST(DecodeStream, ByteByByteGivesTheSameKeys) {
   std::string all;
   std::string expected;
-  for (const Case& c : kCases) {
+  for (const DecodeCase& c : kCases) {
     if (c.quietMs < 100 || c.keys.find("<R:") != std::string::npos) continue;
     all += c.input;
     expected += c.keys;

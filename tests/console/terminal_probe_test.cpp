@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // An answer as the decoder parses it.
-Sequence Parsed(const std::string& answer) {
+Sequence ParsedAnswer(const std::string& answer) {
   const Decoded d = DecodeKeys(answer, 100);
   EXPECT_EQ(d.events.size(), 1u) << answer.substr(1);
   if (d.events.empty() || d.events[0].kind != KeyEvent::kReply) return {};
@@ -124,15 +124,15 @@ TEST(Probe, TakesTheTerminalsAnswers) {
   d.columns = 80;
   d.rows = 25;
   probe.Questions().Asked(0);
-  EXPECT_TRUE(probe.Take(Parsed("\x1b_Gi=31;OK\x1b\\"), d, 1));
+  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b_Gi=31;OK\x1b\\"), d, 1));
   EXPECT_TRUE(d.kittyGraphics);
-  EXPECT_TRUE(probe.Take(Parsed("\x1b[6;20;10t"), d, 1));
+  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b[6;20;10t"), d, 1));
   EXPECT_EQ(d.cellHeightPx, 20);
   EXPECT_EQ(d.cellWidthPx, 10);
-  EXPECT_TRUE(probe.Take(Parsed("\x1b[4;500;800t"), d, 1));  // the cell size is known already
+  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b[4;500;800t"), d, 1));  // the cell size is known already
   EXPECT_EQ(d.cellWidthPx, 10);
   EXPECT_TRUE(probe.Questions().Any());
-  EXPECT_TRUE(probe.Take(Parsed("\x1b[?62;4;22c"), d, 2));
+  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b[?62;4;22c"), d, 2));
   EXPECT_TRUE(d.sixel);
   EXPECT_FALSE(probe.Questions().Any()) << "the device attributes answer the batch";
   EXPECT_EQ(probe.Questions().RoundTripMs(), 2);
@@ -140,16 +140,16 @@ TEST(Probe, TakesTheTerminalsAnswers) {
   pictures::DisplayInfo e;
   e.columns = 80;
   e.rows = 25;
-  EXPECT_TRUE(probe.Take(Parsed("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\"), e, 3));
+  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\"), e, 3));
   EXPECT_FALSE(e.kittyGraphics);
-  EXPECT_TRUE(probe.Take(Parsed("\x1b[4;400;640t"), e, 3));
+  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b[4;400;640t"), e, 3));
   EXPECT_EQ(e.cellHeightPx, 16);
   EXPECT_EQ(e.cellWidthPx, 8);
-  EXPECT_TRUE(probe.Take(Parsed("\x1b[?1;2c"), e, 3));
+  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b[?1;2c"), e, 3));
   EXPECT_FALSE(e.sixel);
-  EXPECT_FALSE(probe.Take(Parsed("\x1b[?7;1$y"), e, 3)) << "a mode report is not the probe's";
-  EXPECT_TRUE(IsKeyboardProtocolAnswer(Parsed("\x1b[?0u")));
-  EXPECT_FALSE(IsKeyboardProtocolAnswer(Parsed("\x1b[?1;2c")));
+  EXPECT_FALSE(probe.Take(ParsedAnswer("\x1b[?7;1$y"), e, 3)) << "a mode report is not the probe's";
+  EXPECT_TRUE(IsKeyboardProtocolAnswer(ParsedAnswer("\x1b[?0u")));
+  EXPECT_FALSE(IsKeyboardProtocolAnswer(ParsedAnswer("\x1b[?1;2c")));
 }
 
 struct CursorPlace {
@@ -167,7 +167,7 @@ class RepeatCheckAnswer : public ::testing::TestWithParam<CursorPlace> {};
 // The check writes one character and repeats it twice from column 1: column 4 shows the repeat.
 TEST_P(RepeatCheckAnswer, SaysWhetherTheTerminalRepeats) {
   const CursorPlace& c = GetParam();
-  const Sequence answer = Parsed(c.answer);
+  const Sequence answer = ParsedAnswer(c.answer);
   EXPECT_EQ(IsCursorPlace(answer), c.place);
   EXPECT_EQ(RepeatShown(answer), c.repeats);
 }

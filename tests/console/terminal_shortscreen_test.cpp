@@ -24,7 +24,7 @@ void Write(Screen& s, int column, int row, const std::string& text) {
   }
 }
 
-Screen Blank() {
+Screen BlankScreen() {
   Screen s{};
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) Put(s, column, row, ' ', 0x07);
@@ -35,7 +35,7 @@ Screen Blank() {
 // dataentry's main screen: the bar, the double frame over rows 2 to 25, the rule on row 12 and
 // the sheet area below it, blue blanks, the cell (78, 24) black.
 Screen MainScreen() {
-  Screen s = Blank();
+  Screen s = BlankScreen();
   Write(s, 2, 1, "F1-HELP  F2-FILE  F3-SWAP");
   Put(s, 1, 2, 201);
   Put(s, 79, 2, 187);
@@ -119,7 +119,7 @@ std::string Names(RowSet set) {
   return names;
 }
 
-struct Case {
+struct LeftOutCase {
   const char* name;
   Screen screen;
   int cursorRow;
@@ -128,10 +128,10 @@ struct Case {
   RowSet leftOut;
 };
 
-class RowsLeftOut : public ::testing::TestWithParam<Case> {};
+class RowsLeftOut : public ::testing::TestWithParam<LeftOutCase> {};
 
 TEST_P(RowsLeftOut, AreRowsThatShowNothing) {
-  const Case& c = GetParam();
+  const LeftOutCase& c = GetParam();
   EXPECT_EQ(Names(RowsToLeaveOut(c.screen.data(), c.cursorRow, c.count, c.before)),
             Names(c.leftOut));
 }
@@ -139,28 +139,31 @@ TEST_P(RowsLeftOut, AreRowsThatShowNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, RowsLeftOut,
     ::testing::Values(
-        Case{"blankScreenItsLastRow", Blank(), 1, 1, 0, Rows({25})},
-        Case{"blankScreenNotTheCursorsRow", Blank(), 25, 1, 0, Rows({24})},
-        Case{"blankScreenTwoRowsTheLast", Blank(), 1, 2, 0, Rows({24, 25})},
-        Case{"monthGridTheFramesBottomEdge", MainScreen(), 11, 1, 0, Rows({25})},
-        Case{"monthGridTwoRowsTheFramesEdges", MainScreen(), 11, 2, 0, Rows({2, 25})},
-        Case{"monthGridThreeRowsThenTheBlankInside", MainScreen(), 11, 3, 0, Rows({2, 24, 25})},
-        Case{"sheetShownTheFramesBottomEdge", WithSheet(), 24, 1, 0, Rows({25})},
-        Case{"sheetShownTwoRowsTheFramesEdges", WithSheet(), 24, 2, 0, Rows({2, 25})},
-        Case{"sheetShownThreeRowsTheRuleBetweenSidesToo", WithSheet(), 24, 3, 0, Rows({2, 12, 25})},
-        Case{"sheetShownRowsOfTextBeforeAreNotKept", WithSheet(), 24, 2, Rows({23, 24}),
-             Rows({2, 25})},
-        Case{"popUpTheFramesEdges", WithPopUp(), 13, 2, 0, Rows({2, 25})},
-        Case{"popUpThreeRowsThenABlankRowBetweenFramesSides", WithPopUp(), 13, 3, 0,
-             Rows({2, 11, 25})},
-        Case{"popUpKeepsTheRowsLeftOutBeforeIt", WithPopUp(), 13, 2, Rows({10, 25}),
-             Rows({10, 25})},
-        Case{"popUpOverTheFramesEdgeKeepsTheOtherRow", WithPopUp(), 13, 2, Rows({7, 25}),
-             Rows({7, 25})},
-        Case{"everyRowWrittenTheLastRow", Full(), 13, 1, 0, Rows({25})},
-        Case{"everyRowWrittenTwoRowsTheLast", Full(), 13, 2, 0, Rows({24, 25})},
-        Case{"everyRowWrittenCursorOnTheLastTheFirstRows", Full(), 25, 2, 0, Rows({1, 2})},
-        Case{"everyRowWrittenCursorOnRow24TheLastThenTheFirst", Full(), 24, 2, 0, Rows({1, 25})}),
+        LeftOutCase{"blankScreenItsLastRow", BlankScreen(), 1, 1, 0, Rows({25})},
+        LeftOutCase{"blankScreenNotTheCursorsRow", BlankScreen(), 25, 1, 0, Rows({24})},
+        LeftOutCase{"blankScreenTwoRowsTheLast", BlankScreen(), 1, 2, 0, Rows({24, 25})},
+        LeftOutCase{"monthGridTheFramesBottomEdge", MainScreen(), 11, 1, 0, Rows({25})},
+        LeftOutCase{"monthGridTwoRowsTheFramesEdges", MainScreen(), 11, 2, 0, Rows({2, 25})},
+        LeftOutCase{"monthGridThreeRowsThenTheBlankInside", MainScreen(), 11, 3, 0,
+                    Rows({2, 24, 25})},
+        LeftOutCase{"sheetShownTheFramesBottomEdge", WithSheet(), 24, 1, 0, Rows({25})},
+        LeftOutCase{"sheetShownTwoRowsTheFramesEdges", WithSheet(), 24, 2, 0, Rows({2, 25})},
+        LeftOutCase{"sheetShownThreeRowsTheRuleBetweenSidesToo", WithSheet(), 24, 3, 0,
+                    Rows({2, 12, 25})},
+        LeftOutCase{"sheetShownRowsOfTextBeforeAreNotKept", WithSheet(), 24, 2, Rows({23, 24}),
+                    Rows({2, 25})},
+        LeftOutCase{"popUpTheFramesEdges", WithPopUp(), 13, 2, 0, Rows({2, 25})},
+        LeftOutCase{"popUpThreeRowsThenABlankRowBetweenFramesSides", WithPopUp(), 13, 3, 0,
+                    Rows({2, 11, 25})},
+        LeftOutCase{"popUpKeepsTheRowsLeftOutBeforeIt", WithPopUp(), 13, 2, Rows({10, 25}),
+                    Rows({10, 25})},
+        LeftOutCase{"popUpOverTheFramesEdgeKeepsTheOtherRow", WithPopUp(), 13, 2, Rows({7, 25}),
+                    Rows({7, 25})},
+        LeftOutCase{"everyRowWrittenTheLastRow", Full(), 13, 1, 0, Rows({25})},
+        LeftOutCase{"everyRowWrittenTwoRowsTheLast", Full(), 13, 2, 0, Rows({24, 25})},
+        LeftOutCase{"everyRowWrittenCursorOnTheLastTheFirstRows", Full(), 25, 2, 0, Rows({1, 2})},
+        LeftOutCase{"everyRowWrittenCursorOnRow24TheLastThenTheFirst", Full(), 24, 2, 0,
+                    Rows({1, 25})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RowsLeftOut, TextInColumn80IsNotLeftOut) {

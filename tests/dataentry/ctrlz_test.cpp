@@ -14,6 +14,7 @@
 #include "runtime/ProgramEnd.h"
 #include "runtime/SystemDate.h"
 #include "tests/support/DataentryHarness.h"
+#include "tests/support/ExtendedKeys.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -22,6 +23,11 @@ namespace keys = console::keys;
 
 using console::headless::Headless;
 using testsupport::Ext;
+using testsupport::kF1;
+using testsupport::kF2;
+using testsupport::kF3;
+using testsupport::kRight;
+using testsupport::kUp;
 
 // What the user saw and was left with after one whole run.
 struct Seen {
@@ -60,8 +66,6 @@ Seen RunDataentry(const std::string& before, const std::string& typed, const std
   return seen;
 }
 
-const std::string kF1 = Ext(keys::kF1), kF2 = Ext(keys::kF2), kF3 = Ext(keys::kF3);
-const std::string kUp = Ext(keys::kUp), kRight = Ext(keys::kRight);
 // From the editor: the file manager, up to "Quit QEL Data" (the highlight wraps), Enter.
 const std::string kQuit = kF2 + kUp + "\r";
 // To March, where the month file is, and into the editor.

@@ -9,6 +9,7 @@
 #include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 #include "tests/support/DataentryHarness.h"
+#include "tests/support/ExtendedKeys.h"
 
 namespace {
 
@@ -18,6 +19,15 @@ using console::headless::CursorColumn;
 using console::headless::CursorRow;
 using testsupport::Ext;
 using testsupport::FullEntry;
+using testsupport::kDown;
+using testsupport::kEnd;
+using testsupport::kF10;
+using testsupport::kHome;
+using testsupport::kLeft;
+using testsupport::kPgDn;
+using testsupport::kPgUp;
+using testsupport::kRight;
+using testsupport::kUp;
 using testsupport::WindowAttr;
 using testsupport::WindowText;
 
@@ -69,11 +79,6 @@ TEST_P(EditorKeys, LeaveCursorEntryAndCells) {
 }
 
 const std::string kBlank = FullEntry("");
-const std::string kUp = Ext(keys::kUp), kDown = Ext(keys::kDown), kLeft = Ext(keys::kLeft),
-                  kRight = Ext(keys::kRight);
-const std::string kHome = Ext(keys::kHome), kEnd = Ext(keys::kEnd), kPgUp = Ext(keys::kPgUp),
-                  kPgDn = Ext(keys::kPgDn);
-const std::string kF10 = Ext(keys::kF10);
 const std::string kFull = testsupport::MonthFile(FullEntry("LINE"));
 
 std::string At(int column, const std::string& text) {

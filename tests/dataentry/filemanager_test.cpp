@@ -11,6 +11,7 @@
 #include "popup/WindowStack.h"
 #include "runtime/ProgramEnd.h"
 #include "tests/support/DataentryHarness.h"
+#include "tests/support/ExtendedKeys.h"
 
 namespace {
 
@@ -24,8 +25,10 @@ using console::headless::ScriptExhausted;
 using console::headless::TextAt;
 using testsupport::Ext;
 using testsupport::FullEntry;
+using testsupport::kDown;
+using testsupport::kF2;
+using testsupport::kUp;
 
-const std::string kF2 = Ext(keys::kF2), kUp = Ext(keys::kUp), kDown = Ext(keys::kDown);
 const char* const kOptions[4] = {"", "Save Entries", "Redo from Start", "Quit QEL Data"};
 
 class FileManager : public testsupport::DataentryTest {

@@ -13,11 +13,13 @@
 #include "monthsheet/MonthSheet.h"
 #include "runtime/ProgramEnd.h"
 #include "tests/support/DataentryHarness.h"
+#include "tests/support/ExtendedKeys.h"
 
 namespace {
 
 namespace keys = console::keys;
 using testsupport::Ext;
+using testsupport::kF2;
 
 struct Case {
   const char* name;
@@ -51,8 +53,6 @@ TEST_P(HangUpCopy, IsWrittenOnlyForChangesNotSaved) {
         << "the month file itself is not written";
   }
 }
-
-const std::string kF2 = Ext(keys::kF2);
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, HangUpCopy,

@@ -10,6 +10,7 @@
 #include "monthsheet/MonthSheet.h"
 #include "runtime/ProgramEnd.h"
 #include "tests/support/DataentryHarness.h"
+#include "tests/support/ExtendedKeys.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -22,6 +23,10 @@ using console::headless::CursorRow;
 using console::headless::Dump;
 using console::headless::ScriptExhausted;
 using testsupport::Ext;
+using testsupport::kDown;
+using testsupport::kLeft;
+using testsupport::kRight;
+using testsupport::kUp;
 using testsupport::WindowAttr;
 using testsupport::WindowText;
 
@@ -73,9 +78,6 @@ TEST_P(SelectorKeys, LeaveTheHighlightOnTheirCell) {
   EXPECT_EQ(CursorRow(), 11);
   EXPECT_EQ(h->KeysLeft(), 0u);
 }
-
-const std::string kUp = Ext(keys::kUp), kDown = Ext(keys::kDown), kLeft = Ext(keys::kLeft),
-                  kRight = Ext(keys::kRight);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SelectorKeys,

@@ -15,6 +15,7 @@
 #include "popup/WindowStack.h"
 #include "runtime/ProgramEnd.h"
 #include "tests/support/DataentryHarness.h"
+#include "tests/support/ExtendedKeys.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ using console::headless::ScriptExhausted;
 using console::headless::TextAt;
 using testsupport::Ext;
 using testsupport::FullEntry;
+using testsupport::kF3;
 
 // The swap pop-up's text area: screen columns 21..51, rows 7..17; position (x, y) is screen
 // (x + 20, y + 6).
@@ -180,8 +182,6 @@ class Swap : public testsupport::DataentryTest {
   }
   std::string Row(int line) { return testsupport::WindowText(4, line + 10, 71); }
 };
-
-const std::string kF3 = Ext(keys::kF3);
 
 TEST_F(Swap, ExchangesLines1And12OnScreenAndInMemory) {
   std::string file;

@@ -22,6 +22,7 @@
 #include "runtime/ProgramEnd.h"
 #include "tests/support/Child.h"
 #include "tests/support/MonthFileBytes.h"
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/ShownColour.h"
 #include "tests/support/TempDir.h"
@@ -34,9 +35,9 @@ using console::kColumns;
 using console::kRows;
 using console::terminal::ColourMode;
 using testsupport::Exit;
+using testsupport::InDirectory;
+using testsupport::kDataentry;
 using testsupport::PtySession;
-
-const std::string kProgram = QEL_DATAENTRY;
 
 // The screen dataentry shows at its first wait for a key, as the headless console holds it.
 struct Expected {
@@ -126,22 +127,16 @@ void ExpectScreen(const testsupport::VtScreen& vt, const Expected& e, ColourMode
   EXPECT_TRUE(vt.CursorVisible());
 }
 
-PtySession::Options InDirectory(const testsupport::TempDir& dir) {
-  PtySession::Options o;
-  o.workingDirectory = dir.Path();
-  return o;
-}
-
 class MainScreen : public ::testing::TestWithParam<Mode> {};
 
 TEST_P(MainScreen, CellByCellWithColoursAndCursor) {
   const Mode& mode = GetParam();
   const Expected expected = HeadlessFirstScreen(mode.colours != ColourMode::kMonochrome);
   testsupport::TempDir dir;
-  auto options = InDirectory(dir);
+  auto options = InDirectory(dir.Path());
   options.environment["TERM"] = mode.term;
   options.environment["COLORTERM"] = mode.colorterm;
-  PtySession s(kProgram, options);
+  PtySession s(kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); })) << s.Screen().Row(1);
   s.WaitQuiet(50);
   ExpectScreen(s.Screen(), expected, mode.colours, 1, 1);
@@ -212,9 +207,9 @@ class WaysOut : public ::testing::TestWithParam<WayOut> {};
 TEST_P(WaysOut, GiveTheTerminalBackWithTheExitCode) {
   const WayOut& way = GetParam();
   testsupport::TempDir dir;
-  auto options = InDirectory(dir);
+  auto options = InDirectory(dir.Path());
   options.before = kShellScreen;
-  PtySession s(kProgram, options);
+  PtySession s(kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));
   if (!way.keys.empty()) s.Send(way.keys);
   if (way.signal != 0) s.Signal(way.signal);
@@ -271,7 +266,7 @@ bool Shows(PtySession& s, const std::string& text) {
 TEST_P(HangUps, KeepTheTypingOnlyWhenItWasNotSaved) {
   const HangUp& way = GetParam();
   testsupport::TempDir dir;
-  PtySession s(kProgram, InDirectory(dir));
+  PtySession s(kDataentry, InDirectory(dir.Path()));
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));
   s.Send("\r");
   ASSERT_TRUE(s.WaitFor([&] { return Shows(s, "[" + std::string(70, ' ') + "]"); }));
@@ -302,10 +297,10 @@ INSTANTIATE_TEST_SUITE_P(Ends, HangUps,
 
 TEST(SmallTerminal, ShowsTheNoticeTakesNoKeyAndRedrawsWhenLargeEnough) {
   testsupport::TempDir dir;
-  auto options = InDirectory(dir);
+  auto options = InDirectory(dir.Path());
   options.columns = 60;
   options.rows = 20;
-  PtySession s(kProgram, options);
+  PtySession s(kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(2).find("80 x 22") != std::string::npos; }))
       << s.Screen().Row(1);
   EXPECT_NE(s.Screen().Row(3).find("60 x 20"), std::string::npos) << s.Screen().Row(3);
@@ -328,10 +323,10 @@ TEST(SmallTerminal, ShowsTheNoticeTakesNoKeyAndRedrawsWhenLargeEnough) {
 
 TEST(SmallTerminal, CtrlCStillEnds) {
   testsupport::TempDir dir;
-  auto options = InDirectory(dir);
+  auto options = InDirectory(dir.Path());
   options.columns = 79;
   options.rows = 25;
-  PtySession s(kProgram, options);
+  PtySession s(kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Row(3).find("79 x 25") != std::string::npos; }));
   s.Send("\x03");
   EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
@@ -341,7 +336,7 @@ TEST(SmallTerminal, CtrlCStillEnds) {
 TEST(Resize, ALargerTerminalShowsTheScreenCentred) {
   const Expected expected = HeadlessFirstScreen(true);
   testsupport::TempDir dir;
-  PtySession s(kProgram, InDirectory(dir));
+  PtySession s(kDataentry, InDirectory(dir.Path()));
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));
   s.Resize(100, 31);
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s, 11, 4); }));
@@ -357,9 +352,9 @@ TEST(Resize, ALargerTerminalShowsTheScreenCentred) {
 
 TEST(Queries, ATerminalThatNeverAnswersDoesNotHangTheStart) {
   testsupport::TempDir dir;
-  auto options = InDirectory(dir);
+  auto options = InDirectory(dir.Path());
   options.answerQueries = false;
-  PtySession s(kProgram, options);
+  PtySession s(kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }, 1000));
   s.Send("\x1b");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
@@ -367,9 +362,9 @@ TEST(Queries, ATerminalThatNeverAnswersDoesNotHangTheStart) {
 
 TEST(Locale, WithoutUtf8TheFramesArePlain) {
   testsupport::TempDir dir;
-  auto options = InDirectory(dir);
+  auto options = InDirectory(dir.Path());
   options.environment["LANG"] = "C";
-  PtySession s(kProgram, options);
+  PtySession s(kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] {
     return s.Screen().Cell(1, 25).ch == U'+' && s.Screen().Row(1).find("QEL") != std::string::npos;
   })) << s.Screen().Row(25);
@@ -382,9 +377,9 @@ TEST(Locale, WithoutUtf8TheFramesArePlain) {
 
 TEST(Redirection, StandardOutputToAFileStillShowsOnTheTerminal) {
   testsupport::TempDir dir;
-  auto options = InDirectory(dir);
+  auto options = InDirectory(dir.Path());
   options.stdoutFile = dir.Path() + "/out.txt";
-  PtySession s(kProgram, options);
+  PtySession s(kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));
   s.Send("\x1b");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
@@ -399,7 +394,7 @@ TEST(NoTerminal, SaysSoOnStandardErrorAndExitsWithOne) {
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
-    execl(kProgram.c_str(), "dataentry", static_cast<char*>(nullptr));
+    execl(kDataentry.c_str(), "dataentry", static_cast<char*>(nullptr));
     return 127;
   });
   const std::string& message = end.output;

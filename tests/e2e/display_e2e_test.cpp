@@ -6,22 +6,22 @@
 #include <string>
 
 #include "tests/support/FrontEndRun.h"
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::kFrontEndProgram;
 using testsupport::ProbeMs;
 using testsupport::PtySession;
 using testsupport::RowHas;
 using testsupport::StartFrontEndProgram;
 
-const std::string kProgram = QEL_FRONTEND_PROGRAM;
-
 TEST(Display, AnAnsweringTerminalEndsTheWaitAtOnce) {
   PtySession::Options o;
   o.environment["SSH_CONNECTION"] = "10.0.0.1 50000 10.0.0.2 22";  // a deadline of a second
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   StartFrontEndProgram(s);
   s.Send("d");
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 3, "ms="); })) << s.Screen().Row(2);
@@ -35,7 +35,7 @@ TEST(Display, AnAnsweringTerminalEndsTheWaitAtOnce) {
 TEST(Display, TakesKittySixelAndCellSizeFromTheAnswers) {
   PtySession::Options o;
   o.answerQueries = false;  // the test answers, as a graphics terminal would
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   StartFrontEndProgram(s);
   const std::size_t mark = s.Mark();
   s.Send("d");
@@ -61,7 +61,7 @@ TEST_P(SilentTerminal, TheProbeGivesUpAtItsDeadlineAndLateAnswersAreNoKeys) {
   o.answerQueries = false;
   o.environment["SSH_CONNECTION"] = c.ssh ? "10.0.0.1 50000 10.0.0.2 22" : "";
   o.environment["SSH_TTY"] = "";
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   StartFrontEndProgram(s);
   s.Send("d");
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 3, "ms="); }, 8000));
@@ -100,7 +100,7 @@ TEST_P(UnderAMultiplexer, TheKittyQueryGoesOnlyToOtherTerminals) {
   o.environment["TERM"] = c.term;
   o.environment["TMUX"] = c.tmux;
   o.environment["STY"] = c.sty;
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   StartFrontEndProgram(s);
   const std::size_t mark = s.Mark();
   s.Send("d");

@@ -9,18 +9,18 @@
 #include <string>
 
 #include "tests/support/FrontEndRun.h"
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::kFrontEndProgram;
 using testsupport::ProbeMs;
 using testsupport::PtySession;
 using testsupport::RowHas;
 using testsupport::StartFrontEndProgram;
-
-const std::string kProgram = QEL_FRONTEND_PROGRAM;
 
 // The keys the program receives, as it echoes them on row 5, after CSI P typed on a terminal of
 // type `term` (found in `terminfo` when that is not empty).
@@ -28,7 +28,7 @@ std::string KeysAfterCsiP(const std::string& term, const std::string& terminfo) 
   PtySession::Options o;
   o.environment["TERM"] = term;
   if (!terminfo.empty()) o.environment["TERMINFO"] = terminfo;
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   EXPECT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "READY"); })) << s.Screen().Row(1);
   s.Send(
       "\x1b[P"
@@ -58,7 +58,7 @@ TEST(TerminalKeys, CsiPIsF1Elsewhere) {
 TEST(Keys, TypedDuringTheProbeAreKeptInOrder) {
   PtySession::Options o;
   o.answerQueries = false;
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   StartFrontEndProgram(s);
   s.Send("dxy\x1b[A");
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[72]"); }, 3000)) << s.Screen().Row(5);
@@ -70,7 +70,7 @@ TEST(Keys, TypedDuringTheProbeAreKeptInOrder) {
 TEST(KeyboardProtocol, EscNeedsNoWaitWhereTheTerminalTellsItApart) {
   PtySession::Options o;
   o.answerQueries = false;
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   StartFrontEndProgram(s);
   ASSERT_NE(s.Output().find("\x1b[?u"), std::string::npos);
   const std::size_t mark = s.Mark();
@@ -85,7 +85,7 @@ TEST(KeyboardProtocol, EscNeedsNoWaitWhereTheTerminalTellsItApart) {
 }
 
 TEST(Keys, AltWithAStringsFirstByteIsAKeyAndKeysAfterItArrive) {
-  PtySession s(kProgram, {});
+  PtySession s(kFrontEndProgram, {});
   StartFrontEndProgram(s);
   s.Send("\x1b]");  // Alt+]
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "[0][27]"); })) << s.Screen().Row(5);
@@ -101,7 +101,7 @@ TEST(Keys, AnAnswerSplitAcrossReadsDuringTheProbeIsNoKeys) {
   PtySession::Options o;
   o.answerQueries = false;
   o.environment["SSH_CONNECTION"] = "10.0.0.1 50000 10.0.0.2 22";  // a deadline of a second
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   StartFrontEndProgram(s);
   const std::size_t mark = s.Mark();
   s.Send("d");

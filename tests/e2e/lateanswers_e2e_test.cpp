@@ -10,15 +10,16 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::kDataentry;
+using testsupport::kSetup;
 using testsupport::PtySession;
-
-const std::string kDataentry = QEL_DATAENTRY, kSetup = QEL_SETUP;
 
 // The question that ends every batch of questions, and the end of the give-back.
 constexpr char kFence[] = "\x1b[c";

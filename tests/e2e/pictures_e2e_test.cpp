@@ -6,16 +6,16 @@
 #include <string>
 
 #include "tests/support/FrontEndRun.h"
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::kFrontEndProgram;
 using testsupport::PtySession;
 using testsupport::RowHas;
 using testsupport::StartFrontEndProgram;
-
-const std::string kProgram = QEL_FRONTEND_PROGRAM;
 
 // The test picture stands for the `shows`-th time, drawn over the whole window of columns x rows:
 // its text at the top left, its blue background up to the bottom-right corner.
@@ -30,7 +30,7 @@ bool PictureShown(PtySession& s, int columns, int rows, int shows) {
 }
 
 TEST(Picture, ShownInPlaceOfTheTextAndAgainAfterAResize) {
-  PtySession s(kProgram, {});
+  PtySession s(kFrontEndProgram, {});
   StartFrontEndProgram(s);
   s.Send("p");
   ASSERT_TRUE(s.WaitFor([&] { return PictureShown(s, 80, 25, 1); })) << s.Screen().Row(1);
@@ -49,7 +49,7 @@ TEST(Picture, ShownInPlaceOfTheTextAndAgainAfterAResize) {
 }
 
 TEST(Picture, HidesTheCursorUntilTheTextIsBack) {
-  PtySession s(kProgram, {});
+  PtySession s(kFrontEndProgram, {});
   StartFrontEndProgram(s);
   EXPECT_TRUE(s.Screen().CursorVisible());
   s.Send("p");

@@ -5,23 +5,23 @@
 #include <string>
 
 #include "tests/support/FrontEndRun.h"
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::kFrontEndProgram;
 using testsupport::kShellScreen;
 using testsupport::PtySession;
 using testsupport::RowHas;
 using testsupport::StartFrontEndProgram;
 
-const std::string kProgram = QEL_FRONTEND_PROGRAM;
-
 TEST(RunTimeError, TheReportComesAfterTheTerminalIsBack) {
   PtySession::Options o;
   o.before = kShellScreen;
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   StartFrontEndProgram(s);
   s.Send("e");
   EXPECT_EQ(s.WaitExit(), (Exit{5, 0}));
@@ -36,7 +36,7 @@ TEST(RunTimeError, RedirectedOutputHoldsOnlyTheReport) {
   testsupport::TempDir dir;
   PtySession::Options o;
   o.stdoutFile = dir.Path() + "/out.txt";
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   StartFrontEndProgram(s);
   s.Send("e");
   EXPECT_EQ(s.WaitExit(), (Exit{5, 0}));
@@ -61,7 +61,7 @@ TEST(EndAtOnce, AFailureReportAtTheStartIsShownInTheShell) {
   PtySession::Options o;
   o.before = kShellScreen;
   o.arguments = {"start-failure"};
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   EXPECT_EQ(s.WaitExit(), (Exit{1, 0}));
   EXPECT_FALSE(s.Screen().AltScreen());
   EXPECT_EQ(s.Screen().Text(1, 1, 18), "$ previous command");
@@ -76,7 +76,7 @@ TEST(EndAtOnce, TheTextComesAsPlainLinesAndTheReportAfterIt) {
   PtySession::Options o;
   o.before = kShellScreen;
   o.arguments = {"start-error"};
-  PtySession s(kProgram, o);
+  PtySession s(kFrontEndProgram, o);
   EXPECT_EQ(s.WaitExit(), (Exit{5, 0}));
   EXPECT_FALSE(s.Screen().AltScreen());
   const std::string lines = "\u2554\u2550\u2557 caf\u00e9\r\n\r\n\r\n    after a blank row\r\n";

@@ -8,15 +8,15 @@
 #include <regex>
 #include <string>
 
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::kDataentry;
 using testsupport::PtySession;
-
-const std::string kDataentry = QEL_DATAENTRY;
 
 struct Check {
   const char* name;

@@ -22,7 +22,8 @@ using testsupport::Ext;
 
 class ShortTerminal : public testsupport::DataentryTest {};
 
-bool Shows(const std::string& text) {
+// Whether the headless screen shows the text on any row.
+bool ScreenShows(const std::string& text) {
   for (int row = 1; row <= console::kRows; ++row) {
     if (console::headless::TextAt(1, row, console::kColumns).find(text) != std::string::npos) {
       return true;
@@ -51,7 +52,7 @@ TEST_F(ShortTerminal, EveryScreenHasTheRowsTheFewestRowsLeaveOut) {
       fewestScreen = console::headless::Dump();
     }
     for (const char* mark : marks) {
-      if (Shows(mark)) seen.insert(mark);
+      if (ScreenShows(mark)) seen.insert(mark);
     }
   });
   // Each step's keys, then a pause, in which the program waits on the screen they lead to.

@@ -13,15 +13,15 @@
 #include <string>
 
 #include "tests/support/MonthFileBytes.h"
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::kDataentry;
 using testsupport::PtySession;
-
-const std::string kProgram = QEL_DATAENTRY;
 
 // Where the process sleeps in the kernel; "0" while it runs.
 std::string WaitChannel(pid_t pid) {
@@ -63,7 +63,7 @@ TEST_P(StalledTerminal, AnEndingSignalEndsTheProgramAtOnce) {
   testsupport::TempDir dir;
   PtySession::Options options;
   options.workingDirectory = dir.Path();
-  PtySession s(kProgram, options);
+  PtySession s(kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
   // From here nothing is read: every resize is a whole frame more, until the terminal takes no
   // more bytes and the program is held up writing one.
@@ -95,7 +95,7 @@ TEST_P(HeldUpFrame, ASignalThatEndsTheProgramStillGivesTheTerminalBack) {
   testsupport::TempDir dir;
   PtySession::Options options;
   options.workingDirectory = dir.Path();
-  PtySession s(kProgram, options);
+  PtySession s(kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
   bool heldUp = false;
   for (int k = 0; k < 20000 && !heldUp; ++k) {
@@ -142,7 +142,7 @@ TEST_P(StalledWithTyping, EndsAndKeepsTheTypingOnAHangUp) {
   testsupport::TempDir dir;
   PtySession::Options options;
   options.workingDirectory = dir.Path();
-  PtySession s(kProgram, options);
+  PtySession s(kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
   s.Send("\r");
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 13, 3) == " 1["; }));
@@ -207,7 +207,7 @@ TEST_P(LongLoad, EndsAtOnceOnABreak) {
   ASSERT_EQ(truncate("QELJan.DAT", off_t{64} << 30), 0);
   PtySession::Options options;
   options.workingDirectory = dir.Path();
-  PtySession s(kProgram, options);
+  PtySession s(kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
   s.Send("\r");  // January: the load begins
   s.Pump(50);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/FrontEndRun.h"
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
@@ -14,19 +15,19 @@ namespace {
 
 using testsupport::Cooked;
 using testsupport::Exit;
+using testsupport::kFrontEndProgram;
 using testsupport::kShellScreen;
 using testsupport::PtySession;
 using testsupport::RowHas;
 using testsupport::StartFrontEndProgram;
 
-const std::string kProgram = QEL_FRONTEND_PROGRAM;
 const std::string kJobShell = QEL_JOB_SHELL;
 
 PtySession::Options UnderTheShell(bool background) {
   PtySession::Options o;
   o.before = kShellScreen;
   if (background) o.arguments.push_back("--background");
-  o.arguments.push_back(kProgram);
+  o.arguments.push_back(kFrontEndProgram);
   return o;
 }
 
@@ -77,7 +78,7 @@ TEST(Suspend, StartedInTheBackgroundItWaitsForTheForeground) {
 }
 
 TEST(Suspend, StoppedAndContinuedFromOutsideItRedraws) {
-  PtySession s(kProgram, {});
+  PtySession s(kFrontEndProgram, {});
   StartFrontEndProgram(s);
   s.Signal(SIGSTOP);
   s.Screen().Feed("\x1b[2J\x1b[Hscribbled over");
@@ -98,7 +99,7 @@ char ProcessState(pid_t pid) {
 TEST(Suspend, LeftInTheBackgroundByAShellThatIsGoneItSleepsAndEndsOnSigterm) {
   PtySession::Options o;
   o.before = kShellScreen;
-  o.arguments = {"--orphaned", kProgram};
+  o.arguments = {"--orphaned", kFrontEndProgram};
   PtySession s(kJobShell, o);
   // Asleep in the wait for the foreground, not spinning.
   EXPECT_TRUE(s.WaitFor([&] { return ProcessState(s.Pid()) == 'S'; }, 3000))

@@ -6,15 +6,15 @@
 
 #include <string>
 
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::kDataentry;
 using testsupport::PtySession;
-
-const std::string kDataentry = QEL_DATAENTRY;
 
 PtySession::Options On(const testsupport::TempDir& dir, const char* term) {
   PtySession::Options o;

@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::kDataentry;
+using testsupport::kSetup;
 using testsupport::PtySession;
 
-const std::string kDataentry = QEL_DATAENTRY;
-const std::string kSetup = QEL_SETUP;
 // xterm's keys.
 const std::string kRight = "\x1b[C", kUp = "\x1b[A";
 const std::string kF1 = "\x1bOP", kF2 = "\x1bOQ";

@@ -4,19 +4,19 @@
 #include <string>
 
 #include "tests/support/FrontEndRun.h"
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::kFrontEndProgram;
 using testsupport::PtySession;
 using testsupport::RowHas;
 using testsupport::StartFrontEndProgram;
 
-const std::string kProgram = QEL_FRONTEND_PROGRAM;
-
 TEST(Tones, OneBellForEachBurst) {
-  PtySession s(kProgram, {});
+  PtySession s(kFrontEndProgram, {});
   StartFrontEndProgram(s);
   s.Send("b");
   ASSERT_TRUE(s.WaitFor([&] { return RowHas(s, 5, "BELLS"); }));

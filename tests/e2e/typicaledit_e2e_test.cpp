@@ -7,27 +7,23 @@
 
 #include "console/terminal/Writer.h"
 #include "tests/support/MonthFileBytes.h"
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testsupport::Exit;
+using testsupport::InDirectory;
+using testsupport::kDataentry;
 using testsupport::PtySession;
 
-const std::string kProgram = QEL_DATAENTRY;
 // xterm's keys.
 const std::string kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C", kLeft = "\x1b[D";
 const std::string kF1 = "\x1bOP", kF2 = "\x1bOQ";
 
 constexpr std::uint32_t kBlack = console::terminal::kPcRgb[0];
 constexpr std::uint32_t kBrown = console::terminal::kPcRgb[6];
-
-PtySession::Options InDirectory(const testsupport::TempDir& dir) {
-  PtySession::Options o;
-  o.workingDirectory = dir.Path();
-  return o;
-}
 
 // The grid cell of column c, row r starts at screen (10c + 24, 2r + 3).
 bool Highlighted(PtySession& s, int c, int r) {
@@ -60,7 +56,7 @@ std::string Snapshot(PtySession& s, int top, int bottom) {
 
 TEST(MonthSelector, ArrowKeysMoveTheHighlightAndTheHelpPageGivesTheGridBack) {
   testsupport::TempDir dir;
-  PtySession s(kProgram, InDirectory(dir));
+  PtySession s(kDataentry, InDirectory(dir.Path()));
   ASSERT_TRUE(s.WaitFor([&] { return SelectorShown(s); })) << s.Screen().Row(5);
   s.Send(kRight);
   ASSERT_TRUE(s.WaitFor([&] { return Highlighted(s, 2, 1); }));
@@ -95,7 +91,7 @@ TEST(MonthSelector, ArrowKeysMoveTheHighlightAndTheHelpPageGivesTheGridBack) {
 TEST(TypicalEdit, FromTheMonthToTheSavedFileAndBackInASecondRun) {
   testsupport::TempDir dir;
   {
-    PtySession s(kProgram, InDirectory(dir));
+    PtySession s(kDataentry, InDirectory(dir.Path()));
     ASSERT_TRUE(s.WaitFor([&] { return SelectorShown(s); }));
     s.Send(kRight);
     s.Send(kRight);
@@ -128,7 +124,7 @@ TEST(TypicalEdit, FromTheMonthToTheSavedFileAndBackInASecondRun) {
     EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
   }
   {
-    PtySession s(kProgram, InDirectory(dir));
+    PtySession s(kDataentry, InDirectory(dir.Path()));
     ASSERT_TRUE(s.WaitFor([&] { return SelectorShown(s); }));
     s.Send(kRight);
     s.Send(kRight);

@@ -16,7 +16,10 @@
 
 namespace {
 
-using namespace monthsheet;
+using monthsheet::Entries;
+using monthsheet::InitSheet;
+using monthsheet::LoadMonthFile;
+using monthsheet::MonthFileBytes;
 
 std::string Lines(char letter, int width) {
   std::string text;

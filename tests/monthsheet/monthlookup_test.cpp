@@ -12,7 +12,10 @@
 
 namespace {
 
-using namespace monthsheet;
+using monthsheet::Entries;
+using monthsheet::FileLoaded;
+using monthsheet::InitSheet;
+using monthsheet::MonthFileName;
 
 class MonthLookup : public ::testing::Test {
  protected:

@@ -17,7 +17,10 @@
 
 namespace {
 
-using namespace monthsheet;
+using monthsheet::BlankEntry;
+using monthsheet::Entries;
+using monthsheet::FileLoaded;
+using monthsheet::InitSheet;
 
 std::string Times(int count, char c) {
   return std::string(static_cast<std::size_t>(count), c);

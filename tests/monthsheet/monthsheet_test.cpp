@@ -9,7 +9,15 @@
 
 namespace {
 
-using namespace monthsheet;
+using monthsheet::BlankEntry;
+using monthsheet::BuildMonthFileName;
+using monthsheet::Entries;
+using monthsheet::FileLoaded;
+using monthsheet::InitSheet;
+using monthsheet::MonthFileName;
+using monthsheet::MonthGrid;
+using monthsheet::SelectedMonth;
+using monthsheet::ShortString;
 
 TEST(MonthSheet, BlankEntryIsSeventyBlanksAndABracket) {
   EXPECT_EQ(BlankEntry.length, 71);

@@ -11,7 +11,12 @@
 
 namespace {
 
-using namespace monthsheet;
+using monthsheet::BlankEntry;
+using monthsheet::Entries;
+using monthsheet::Entry;
+using monthsheet::FileLoaded;
+using monthsheet::InitSheet;
+using monthsheet::MonthFileBytes;
 
 class MonthWriter : public ::testing::Test {
  protected:

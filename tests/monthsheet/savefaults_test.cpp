@@ -21,7 +21,9 @@
 
 namespace {
 
-using namespace monthsheet;
+using monthsheet::Entries;
+using monthsheet::FileLoaded;
+using monthsheet::InitSheet;
 using runtime::FileStep;
 
 const std::string kOldBytes = "old month file\r\nsecond line\r\n";

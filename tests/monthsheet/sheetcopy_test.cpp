@@ -20,7 +20,10 @@
 
 namespace {
 
-using namespace monthsheet;
+using monthsheet::Entries;
+using monthsheet::InitSheet;
+using monthsheet::MonthFileBytes;
+using monthsheet::SaveSheetCopy;
 
 constexpr uid_t kOtherUser = 65534;
 

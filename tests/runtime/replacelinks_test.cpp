@@ -10,14 +10,14 @@
 #include <string>
 
 #include "runtime/Files.h"
+#include "tests/support/OtherUsers.h"
 #include "tests/support/Replacing.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-constexpr uid_t kOtherUser = 1234;
-constexpr uid_t kDirectoryOwner = 4321;
-
+using testsupport::kDirectoryOwner;
+using testsupport::kOtherUser;
 using testsupport::Replace;
 
 struct LinkCase {

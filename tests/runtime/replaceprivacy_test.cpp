@@ -22,7 +22,8 @@ namespace {
 
 using testsupport::Replace;
 
-constexpr uid_t kOtherUser = 65534;
+// The watcher runs as nobody.
+constexpr uid_t kNobody = 65534;
 
 struct Watched {
   int opened = -1;  // temporary files the watcher could open
@@ -40,7 +41,7 @@ Watched WatchWhileSaving(const std::string& directory, int saves) {
     close(ready[0]);
     close(stop[1]);
     close(result[0]);
-    if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(99);
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(99);
     const int watch = inotify_init1(IN_CLOEXEC);
     if (watch < 0 || inotify_add_watch(watch, directory.c_str(), IN_CREATE) < 0) _exit(98);
     const int dirFd = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);

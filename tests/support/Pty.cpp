@@ -26,6 +26,12 @@ long long NowMs() {
 
 }  // namespace
 
+PtySession::Options InDirectory(const std::string& directory) {
+  PtySession::Options o;
+  o.workingDirectory = directory;
+  return o;
+}
+
 std::string Describe(const Exit& e) {
   if (e.signal != 0) return "killed by signal " + std::to_string(e.signal);
   if (e.code < 0) return "still running";

@@ -103,6 +103,9 @@ class PtySession {
   std::string output_;
 };
 
+// The options of a run in `directory` (a test's temporary one), the rest as they come.
+PtySession::Options InDirectory(const std::string& directory);
+
 // Whether the row of the session's screen shows the text anywhere in it.
 bool RowHas(PtySession& s, int row, std::string_view text);
 

@@ -22,20 +22,20 @@ using testsupport::Inflate;
 using testsupport::KittyCommand;
 using testsupport::KittyCommands;
 
-struct Case {
+struct KittyCase {
   const char* what;
   int width, height;
   unsigned seed;  // 0: all black but for one white pixel
 };
 
 TEST(Kitty, DecodesToTheImageItWasMadeFrom) {
-  const Case cases[] = {{"one pixel", 1, 1, 0},
-                        {"a row", 17, 1, 3},
-                        {"a column", 1, 19, 5},
-                        {"random colours", 40, 30, 9},
-                        {"the whole screen", 640, 480, 0},
-                        {"a busy screen", 640, 480, 11}};
-  for (const Case& c : cases) {
+  const KittyCase cases[] = {{"one pixel", 1, 1, 0},
+                             {"a row", 17, 1, 3},
+                             {"a column", 1, 19, 5},
+                             {"random colours", 40, 30, 9},
+                             {"the whole screen", 640, 480, 0},
+                             {"a busy screen", 640, 480, 11}};
+  for (const KittyCase& c : cases) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(c.width * c.height), 0);
     std::mt19937 gen(c.seed);
     if (c.seed == 0)

@@ -25,7 +25,7 @@ bool Near(std::uint32_t a, int pc) {
   return testsupport::Near(a, console::terminal::kPcRgb[static_cast<std::size_t>(pc)]);
 }
 
-struct Case {
+struct SixelCase {
   const char* what;
   int width, height;
   std::vector<std::uint8_t> (*pixels)(int w, int h);
@@ -52,7 +52,7 @@ std::vector<std::uint8_t> White(int w, int h) {
   return std::vector<std::uint8_t>(static_cast<std::size_t>(w * h), 15);
 }
 
-const Case kCases[] = {
+const SixelCase kCases[] = {
     {"one pixel", 1, 1, White},
     {"one black pixel", 1, 1, [](int, int) { return std::vector<std::uint8_t>{0}; }},
     {"height 1", 9, 1, AllColours},
@@ -67,7 +67,7 @@ const Case kCases[] = {
 };
 
 TEST(Sixel, DecodesToTheImageItWasMadeFrom) {
-  for (const Case& c : kCases) {
+  for (const SixelCase& c : kCases) {
     std::vector<std::uint8_t> pixels = c.pixels(c.width, c.height);
     console::IndexedImage image{c.width, c.height, pixels};
     std::string sixel = pictures::EncodeSixel(image, Identity());

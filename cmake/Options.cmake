@@ -39,6 +39,11 @@ endfunction()
 # test that leaves state behind for the next one shows there).
 set(QEL_TEST_SHARDS 0 CACHE STRING
     "Run each test program in this many CTest tests (GoogleTest shards); 0: one a test")
+# QEL_UNITY_TESTS compiles each test program's files as one (CMake's unity build): the headers
+# are read and their inline code compiled once a program, not once a file. On 2 cores the
+# optimised build takes some 140 s of processor time instead of 175 s, the sanitizer build 110 s
+# instead of 140 s; batches of 8 or 4 files saved less processor time and less wall time.
+set(QEL_UNITY_TESTS ON CACHE BOOL "Compile each test program's files as one (a unity build)")
 function(qel_test name)
   cmake_parse_arguments(T "" "" "LIBS;WITHOUT_PCH" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS} ${T_WITHOUT_PCH})
@@ -49,7 +54,7 @@ function(qel_test name)
   # alone for its debug information, 120 s instead of 149 s. With that header first, g++ 12 inlines
   # `std::string(70, ' ') + "]"` so that its -Warray-bounds and -Wstringop-overflow see an
   # overflow that is not there (a false warning of that compiler); the files that show it are
-  # named WITHOUT_PCH and compiled from their own includes alone.
+  # named WITHOUT_PCH and compiled from their own includes alone, outside the unity build.
   get_property(first GLOBAL PROPERTY qel_first_test)
   if(first)
     target_precompile_headers(${name} REUSE_FROM ${first})
@@ -58,7 +63,11 @@ function(qel_test name)
     set_property(GLOBAL PROPERTY qel_first_test ${name})
   endif()
   if(T_WITHOUT_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set_source_files_properties(${T_WITHOUT_PCH} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties(${T_WITHOUT_PCH} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+                                                            SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+  if(QEL_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   endif()
   if(QEL_TEST_SHARDS GREATER 0)
     math(EXPR last "${QEL_TEST_SHARDS} - 1")

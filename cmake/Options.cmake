@@ -27,10 +27,9 @@ function(qel_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# qel_test(name sources... LIBS libs... [WITHOUT_PCH sources...]): one GoogleTest executable
-# registered with CTest (WITHOUT_PCH: see below). A table's rows are named by their
-# INSTANTIATE_TEST_SUITE_P's name generator; CTest shows that name alone, without the printed
-# parameter.
+# qel_test(name sources... LIBS libs...): one GoogleTest executable registered with CTest. A
+# table's rows are named by their INSTANTIATE_TEST_SUITE_P's name generator; CTest shows that name
+# alone, without the printed parameter.
 #
 # Each GoogleTest test is a CTest test of its own, in a process of its own, unless
 # QEL_TEST_SHARDS says otherwise: under the sanitizers a test program's start takes some 50 ms,
@@ -45,26 +44,19 @@ set(QEL_TEST_SHARDS 0 CACHE STRING
 # instead of 140 s; batches of 8 or 4 files saved less processor time and less wall time.
 set(QEL_UNITY_TESTS ON CACHE BOOL "Compile each test program's files as one (a unity build)")
 function(qel_test name)
-  cmake_parse_arguments(T "" "" "LIBS;WITHOUT_PCH" ${ARGN})
-  add_executable(${name} ${T_UNPARSED_ARGUMENTS} ${T_WITHOUT_PCH})
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   # GoogleTest's header is compiled once for all test programs (the first one's, the others
   # reuse it) rather than read again by every file: the optimised build with g++ takes 162 s of
   # processor time instead of 213 s; CI's sanitizer build with clang, with this and line tables
-  # alone for its debug information, 120 s instead of 149 s. With that header first, g++ 12 inlines
-  # `std::string(70, ' ') + "]"` so that its -Warray-bounds and -Wstringop-overflow see an
-  # overflow that is not there (a false warning of that compiler); the files that show it are
-  # named WITHOUT_PCH and compiled from their own includes alone, outside the unity build.
+  # alone for its debug information, 120 s instead of 149 s.
   get_property(first GLOBAL PROPERTY qel_first_test)
   if(first)
     target_precompile_headers(${name} REUSE_FROM ${first})
   else()
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
     set_property(GLOBAL PROPERTY qel_first_test ${name})
-  endif()
-  if(T_WITHOUT_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set_source_files_properties(${T_WITHOUT_PCH} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
-                                                            SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
   if(QEL_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)

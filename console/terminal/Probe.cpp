@@ -63,6 +63,11 @@ bool UnderMultiplexer(const Environment& env) {
          env.term.rfind("screen", 0) == 0;
 }
 
+bool ErasesInColour(const Environment& env, bool terminfoSaysSo) {
+  if (!env.sty.empty() && env.term.rfind("screen", 0) != 0) return false;
+  return terminfoSaysSo;
+}
+
 std::string GraphicsQueries(bool underMultiplexer) {
   std::string queries;
   if (!underMultiplexer) queries += kKittyGraphicsQuery;

@@ -47,6 +47,11 @@ bool AsksModes(const Environment& env);
 // Whether the terminal is tmux or GNU screen: TMUX or STY set, or TERM naming one of them.
 bool UnderMultiplexer(const Environment& env);
 
+// Whether erasing fills with the current background, given what the terminfo entry says (bce).
+// GNU screen erases in its default colours unless told otherwise (defbce), whatever the entry:
+// inside it (STY set) an entry not of screen's own describes the terminal around it, not screen.
+bool ErasesInColour(const Environment& env, bool terminfoSaysSo);
+
 // The queries sent to learn about graphics: the kitty graphics query, the cell size and the text
 // area's size in pixels, and last the device attributes (the fence below).
 inline constexpr std::string_view kKittyGraphicsQuery =

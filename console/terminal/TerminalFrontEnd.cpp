@@ -348,6 +348,7 @@ TerminalFrontEnd* Attach() {
     return nullptr;
   }
   Environment env = ProcessEnvironment();
+  info.can.eraseInColour = ErasesInColour(env, info.can.eraseInColour);
   tty::Configure(info.keypadOn, info.keypadOff, AsksModes(env),
                  info.can.repeat ? RepeatCheck(LocaleIsUtf8(env)) : "");
   if (!signals::OpenWakePipe()) {

@@ -110,6 +110,26 @@ INSTANTIATE_TEST_SUITE_P(
                         false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Inside GNU screen an entry of screen's own says whether erasing takes the background (screen's
+// defbce gives screen-bce); any other entry is the outer terminal's, and screen erases in its
+// default colours.
+TEST(Probe, ErasesInColourWhereTheTerminalInFrontDoes) {
+  const Environment inScreen = With(Term("xterm-256color"), &E::sty, "1234.pts-0.host");
+  const struct {
+    const char* name;
+    Environment env;
+    bool terminfo, erases;
+  } cases[] = {
+      {"Xterm", Term("xterm-256color"), true, true},
+      {"EntryWithoutBce", Term("xterm-kitty"), false, false},
+      {"OuterEntryInScreen", inScreen, true, false},
+      {"ScreensOwnEntry", With(Term("screen-bce"), &E::sty, "1234.pts-0.host"), true, true},
+      {"ScreenEntryWithoutBce", With(Term("screen.xterm-256color"), &E::sty, "1.a"), false, false},
+      {"Tmux", With(Term("xterm-256color"), &E::tmux, "/tmp/tmux-0/default,42,0"), true, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErasesInColour(c.env, c.terminfo), c.erases) << c.name;
+}
+
 // An answer as the decoder parses it.
 Sequence ParsedAnswer(const std::string& answer) {
   const Decoded d = DecodeKeys(answer, 100);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,70 @@ TEST(ScrollOnErase, SetupPaintsEveryCellOfTheWindowBlack) {
   EXPECT_EQ(themedCells, 0);
   s.Send("1");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+// The program's bytes as GNU screen at its defaults shows them: erasing (the display, a line, a
+// count of characters) fills in the default colours, not the current background.
+std::string WithEraseInDefaultColours(const std::string& bytes) {
+  static const std::regex erase("\x1b\\[[0-9]*[JKX]");
+  return std::regex_replace(bytes, erase,
+                            "\x1b"
+                            "7\x1b[0m$&\x1b"
+                            "8");
+}
+
+// The cells of such a terminal that differ from an ordinary terminal's (character, colours).
+int CellsDifferingWithoutBce(PtySession& s, int columns, int rows) {
+  testsupport::VtScreen vt(columns, rows);
+  vt.Feed(WithEraseInDefaultColours(s.Output()));
+  int differ = 0;
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const auto a = vt.Cell(column, row), b = s.Screen().Cell(column, row);
+      if (a.ch != b.ch || a.bg != b.bg || a.bgDefault != b.bgDefault || a.fg != b.fg) ++differ;
+    }
+  }
+  return differ;
+}
+
+// Inside GNU screen with TERM naming the terminal outside (`term xterm-256color` in .screenrc),
+// whose entry erases in colour: screen does not, so nothing is erased in colour.
+PtySession::Options InScreenUnderTheOuterEntry(const testsupport::TempDir& dir) {
+  PtySession::Options o = Sized(dir, 80, 25);
+  o.environment["TERM"] = "xterm-256color";
+  o.environment["STY"] = "4242.pts-1.qel";
+  return o;
+}
+
+TEST(ScreenWithoutBce, DataentryShowsEveryCellInItsOwnColours) {
+  testsupport::TempDir dir;
+  PtySession s(kDataentry, InScreenUnderTheOuterEntry(dir));
+  ASSERT_TRUE(s.WaitFor([&] { return Showing("Jan       Feb")(s); })) << s.Screen().Row(1);
+  s.WaitQuiet(50);
+  EXPECT_EQ(CellsDifferingWithoutBce(s, 80, 25), 0) << "the month grid";
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&] { return Showing("12[")(s); }));
+  s.Send(kF1);
+  ASSERT_TRUE(s.WaitFor([&] { return Showing("Press SPACEBAR....")(s); }));
+  s.WaitQuiet(50);
+  EXPECT_EQ(CellsDifferingWithoutBce(s, 80, 25), 0) << "the sheet and the help page";
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitFor([&] { return NotShowing("Press SPACEBAR....")(s); }));
+  s.WaitQuiet(50);
+  EXPECT_EQ(CellsDifferingWithoutBce(s, 80, 25), 0) << "the help page closed";
+  s.Send("\x03");
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+}
+
+TEST(ScreenWithoutBce, SetupShowsEveryCellInItsOwnColours) {
+  testsupport::TempDir dir;
+  PtySession s(kSetup, InScreenUnderTheOuterEntry(dir));
+  ASSERT_TRUE(s.WaitFor([&] { return Showing("Select by number...")(s); })) << s.Screen().Row(1);
+  s.WaitQuiet(50);
+  EXPECT_EQ(CellsDifferingWithoutBce(s, 80, 25), 0);
+  s.Send("3");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(dir.Read("qel.ini"), "3");
 }
 
 TEST(Terminal80x24, SetupAsksItsQuestionAndTakesTheAnswer) {

@@ -7,7 +7,8 @@
 // the idle month grid and the idle editor; the time from the start to the first frame, read by
 // a bare reader of the pseudo-terminal without a terminal emulator. Beside them the same
 // screens through ncurses, written as people write it (a background, then the things on it;
-// ncurses decides what to send), measured the same way.
+// ncurses decides what to send), measured the same way; and the floor, a program that only waits
+// for a key, reads it and writes a move's bytes, measured the same way just after the moves.
 //
 //   bench_terminal [idle seconds, default 10]
 // QEL_BENCH_DATAENTRY names another build's dataentry to measure instead (the ncurses peer stays
@@ -119,7 +120,7 @@ std::vector<std::string> Letters(int count) {
 
 struct Figures {
   double firstFrame = 0, resize = 0, helpOpen = 0, helpClose = 0, swap = 0, startMs = 0;
-  PerKey move, typed;
+  PerKey move, typed, floor;
   Idle idleGrid, idleEditor;
 };
 
@@ -187,6 +188,20 @@ double StartMs(const char* colorterm, const std::string& frameEnd, const std::st
   return ms;
 }
 
+// The least a program can do for a key (bench_key_floor: a wait, a read, a move's 58 bytes
+// written), keys sent and waited for as dataentry's are, at the same moment: the part of a key's
+// processor time that is the kernel's and the machine's.
+PerKey FloorKeys(int count) {
+  PtySession::Options o;
+  testsupport::TempDir dir;
+  o.workingDirectory = dir.Path();
+  PtySession s(QEL_KEY_FLOOR, o);
+  const PerKey k = Keys(s, std::vector<std::string>(static_cast<std::size_t>(count), "x"));
+  s.Send("q");
+  s.WaitExit(2000);
+  return k;
+}
+
 Figures Measure(const char* colorterm, int idleSeconds) {
   Figures f;
   testsupport::TempDir dir;
@@ -198,6 +213,7 @@ Figures Measure(const char* colorterm, int idleSeconds) {
   const std::string frameEnd = out.substr(out.size() - std::min<std::size_t>(out.size(), 24));
   f.firstFrame = static_cast<double>(out.size() - FrameStart(out, 0));
   f.move = Keys(s, GridPath(4));
+  f.floor = FloorKeys(64);
   f.idleGrid = IdleFor(s, idleSeconds);
   BytesFor(s, "\r");  // January: its sheet and the editor
   f.typed = Keys(s, Letters(60));
@@ -345,6 +361,7 @@ int main(int argc, char** argv) {
     Row("highlight move (64 real moves)", f.move.bytes, "bytes", withPeer(peer.move.bytes));
     Row("  processor time per move", f.move.cpuUs, "us", withPeer(peer.move.cpuUs));
     Row("  wake-ups per move", f.move.wakeups, "", withPeer(peer.move.wakeups));
+    Row("  processor time, bare key echo", f.floor.cpuUs, "us (the floor: wait, read, write 58 B)");
     Row("typed character (60)", f.typed.bytes, "bytes", withPeer(peer.typed.bytes));
     Row("  processor time per character", f.typed.cpuUs, "us", withPeer(peer.typed.cpuUs));
     Row("  wake-ups per character", f.typed.wakeups, "", withPeer(peer.typed.wakeups));

@@ -55,7 +55,11 @@ std::string SgrChange(int from, std::uint8_t to, ColourMode colours) {
 void UseAttribute(std::string& out, Pen& pen, std::uint8_t attr, ColourMode colours) {
   if (pen.attrKnown && pen.attr == attr) return;
   const std::string sgr = SgrChange(pen.attrKnown ? pen.attr : -1, attr, colours);
-  if (!sgr.empty()) out += "\x1b[" + sgr + "m";
+  if (!sgr.empty()) {
+    out += "\x1b[";
+    out += sgr;
+    out += 'm';
+  }
   pen.attrKnown = true;
   pen.attr = attr;
 }

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "console/CodePage437.h"
 
 namespace console::terminal {
-namespace {
-
-void AppendNumber(std::string& out, int n) {
-  out += std::to_string(n);
-}
-
-}  // namespace
 
 std::string GlyphBytes(std::uint8_t ch, bool utf8) {
   if (!utf8) return std::string(1, kPlainGlyphs[ch]);
@@ -47,58 +42,114 @@ std::string PlainLines(const std::uint8_t* cells, bool utf8) {
 
 namespace {
 
+// A few bytes built on the stack: the cursor movements are built and compared by length
+// without a string for each candidate.
+class Short {
+ public:
+  void Add(char c) { bytes_[size_++] = c; }
+  void Add(std::string_view s) {
+    std::memcpy(bytes_ + size_, s.data(), s.size());
+    size_ += s.size();
+  }
+  void Add(const Short& s) { Add(s.View()); }
+  void Number(int n) {
+    const std::to_chars_result r = std::to_chars(bytes_ + size_, bytes_ + sizeof bytes_, n);
+    size_ = static_cast<std::size_t>(r.ptr - bytes_);
+  }
+  // CSI n final.
+  void Csi(int n, char final) {
+    Add("\x1b[");
+    Number(n);
+    Add(final);
+  }
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  std::string_view View() const { return {bytes_, size_}; }
+
+ private:
+  char bytes_[48];
+  std::size_t size_ = 0;
+};
+
+// The column from the line's start: CR, then forward.
+Short FromLeft(int column) {
+  Short s;
+  s.Add('\r');
+  if (column == 2) {
+    s.Add("\x1b[C");
+  } else if (column > 2) {
+    s.Csi(column - 1, 'C');
+  }
+  return s;
+}
+
+Short ColumnOnly(int column) {
+  Short s;
+  s.Csi(column, 'G');
+  return s;
+}
+
 // The shortest bytes that move the cursor from the pen to (column, row), terminal coordinates.
 std::string Move(const Pen& pen, int column, int row) {
-  std::string best = "\x1b[";
+  Short best;
+  best.Add("\x1b[");
   if (row != 1 || column != 1) {
-    AppendNumber(best, row);
+    best.Number(row);
     if (column != 1) {
-      best += ';';
-      AppendNumber(best, column);
+      best.Add(';');
+      best.Number(column);
     }
   }
-  best += 'H';
-  if (!pen.placeKnown && !pen.rowKnown) return best;
+  best.Add('H');
+  if (!pen.placeKnown && !pen.rowKnown) return std::string(best.View());
   if (pen.placeKnown && pen.column == column && pen.row == row) return {};
 
   // Vertical part, then horizontal part from wherever the vertical part leaves the cursor.
-  std::string vertical;
+  Short relative;
   if (row > pen.row) {
     const int n = row - pen.row;
-    vertical =
-        n <= 3 ? std::string(static_cast<std::size_t>(n), '\n') : "\x1b[" + std::to_string(n) + "B";
+    if (n <= 3) {
+      for (int k = 0; k < n; ++k) relative.Add('\n');
+    } else {
+      relative.Csi(n, 'B');
+    }
   } else if (row < pen.row) {
     const int n = pen.row - row;
-    vertical = n == 1 ? std::string("\x1b[A") : "\x1b[" + std::to_string(n) + "A";
+    if (n == 1) {
+      relative.Add("\x1b[A");
+    } else {
+      relative.Csi(n, 'A');
+    }
   }
+  const Short fromLeft = FromLeft(column);
+  const Short columnOnly = ColumnOnly(column);
   if (!pen.placeKnown) {
     // Only the row is known: a carriage return, or the column itself, sets the column.
-    std::string fromLeft = "\r";
-    if (column > 1)
-      fromLeft += column == 2 ? std::string("\x1b[C") : "\x1b[" + std::to_string(column - 1) + "C";
-    const std::string columnOnly = "\x1b[" + std::to_string(column) + "G";
-    const std::string relative =
-        vertical + (columnOnly.size() < fromLeft.size() ? columnOnly : fromLeft);
-    return relative.size() < best.size() ? relative : best;
+    relative.Add(columnOnly.Size() < fromLeft.Size() ? columnOnly : fromLeft);
+    return std::string(relative.Size() < best.Size() ? relative.View() : best.View());
   }
-  std::string horizontal;
+  Short horizontal;
   if (column > pen.column) {
     const int n = column - pen.column;
-    horizontal = n == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(n) + "C";
+    if (n == 1) {
+      horizontal.Add("\x1b[C");
+    } else {
+      horizontal.Csi(n, 'C');
+    }
   } else if (column < pen.column) {
     const int n = pen.column - column;
-    horizontal = n == 1 ? std::string("\b") : "\x1b[" + std::to_string(n) + "D";
+    if (n == 1) {
+      horizontal.Add('\b');
+    } else {
+      horizontal.Csi(n, 'D');
+    }
   }
-  std::string fromLeft = "\r";
-  if (column > 1)
-    fromLeft += column == 2 ? std::string("\x1b[C") : "\x1b[" + std::to_string(column - 1) + "C";
-  if (fromLeft.size() < horizontal.size() || (horizontal.empty() && column != pen.column)) {
+  if (fromLeft.Size() < horizontal.Size() || (horizontal.Empty() && column != pen.column)) {
     horizontal = fromLeft;
   }
-  const std::string columnOnly = "\x1b[" + std::to_string(column) + "G";
-  if (column != pen.column && columnOnly.size() < horizontal.size()) horizontal = columnOnly;
-  const std::string relative = vertical + horizontal;
-  return relative.size() < best.size() ? relative : best;
+  if (column != pen.column && columnOnly.Size() < horizontal.Size()) horizontal = columnOnly;
+  relative.Add(horizontal);
+  return std::string(relative.Size() < best.Size() ? relative.View() : best.View());
 }
 
 }  // namespace
@@ -143,6 +194,10 @@ class FrameWriter {
   std::uint8_t Attr(int column, int row) const { return to_.cells[CellOffset(column, row) + 1]; }
   bool Blank(int column, int row) const {
     return ShowsBlank(Ch(column, row), Attr(column, row), style_.colours);
+  }
+  bool SameBytes(int column, int row) const {
+    const std::size_t at = CellOffset(column, row);
+    return from_->cells[at] == to_.cells[at] && from_->cells[at + 1] == to_.cells[at + 1];
   }
   // Whether the terminal may already show the cell as `to` has it.
   bool Shown(int column, int row) const {
@@ -300,6 +355,11 @@ class FrameWriter {
       return;
     }
     for (int column = 1; column <= kColumns;) {
+      // A cell whose bytes did not change is shown; most cells of a changed row are such.
+      if (from_ != nullptr && SameBytes(column, row)) {
+        ++column;
+        continue;
+      }
       if (Shown(column, row)) {
         ++column;
         continue;

@@ -33,7 +33,9 @@ struct Step {
 
   static Step Done(std::size_t length) { return {kDone, length, {}, 0, Skip::kNone}; }
   static Step Done(std::size_t length, KeyEvent event) {
-    return {kDone, length, {event}, 0, Skip::kNone};
+    Step step{kDone, length, {}, 0, Skip::kNone};
+    step.events.push_back(std::move(event));
+    return step;
   }
   // The bytes so far dropped, and the rest of their sequence skipped as it comes.
   static Step Dropped(std::size_t length, Skip skip) { return {kDone, length, {}, 0, skip}; }
@@ -272,7 +274,12 @@ Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8, bool answerOw
       out.decideAfterMs = step.decideAfterMs;
       break;
     }
-    for (auto& e : step.events) out.events.push_back(std::move(e));
+    // Mostly one key a read: its step's events are taken whole.
+    if (out.events.empty()) {
+      out.events = std::move(step.events);
+    } else {
+      for (auto& e : step.events) out.events.push_back(std::move(e));
+    }
     at += step.length;
     skip = step.skip;
   }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -68,7 +69,15 @@ void Flood(const char* name, const std::string& start, const std::string& body, 
     execl(QEL_DATAENTRY, "dataentry", static_cast<char*>(nullptr));
     _exit(127);
   }
-  Drain(fd, 500);  // the month grid
+  // The month grid; its questions answered as a terminal answers them (device attributes, the
+  // fence of every batch), so that the program does not hold a later Esc for an answer still
+  // owed, as it does for a terminal that never answers.
+  constexpr std::string_view kAttributes = "\x1b[?62;22c";
+  const std::string grid = Drain(fd, 500);
+  for (std::size_t at = grid.find("\x1b[c"); at != std::string::npos;
+       at = grid.find("\x1b[c", at + 1)) {
+    [[maybe_unused]] ssize_t n = write(fd, kAttributes.data(), kAttributes.size());
+  }
   std::string chunk;
   while (chunk.size() < 65536) chunk += body;
   const auto t0 = Clock::now();

@@ -4,9 +4,9 @@
 # bytes, processor time and wake-ups per highlight move and per typed character; idle wake-ups;
 # the time to the first frame), with an ncurses peer of the same screens beside it; the editor
 # (bytes, processor time and wake-ups per typed character, idle wake-ups); setup's pictures and
-# setup's start; the month file's save, saves killed at random moments and loads beside in-place
-# saves. They are built in the test suite's optimised build
-# (build/, or QEL_BUILD_DIR).
+# the time until its question stands on each kind of terminal; the month file's save, saves
+# killed at random moments and loads beside in-place saves; dataentry under an input flood. They
+# are built in the test suite's optimised build (build/, or QEL_BUILD_DIR).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QEL_BUILD_DIR:-$root/build}"

@@ -14,6 +14,7 @@
 #include "runtime/ProgramEnd.h"
 #include "tests/support/DataentryHarness.h"
 #include "tests/support/ExtendedKeys.h"
+#include "tests/support/HeldLocks.h"
 
 namespace {
 
@@ -72,10 +73,7 @@ TEST_F(HangUpCopyEnd, ASecondHangUpEndsTheWaitForALock) {
   dir->Write("QELJan.DAT.save", "another writer's copy");
   lockHolder = open("QELJan.DAT.save", O_RDWR | O_CLOEXEC);
   ASSERT_GE(lockHolder, 0);
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  ASSERT_EQ(fcntl(lockHolder, F_OFD_SETLK, &whole), 0);
+  ASSERT_EQ(testsupport::HoldLock(lockHolder, F_WRLCK), 0);
   h->Keys("\rx");
   h->OnShow([this] {
     if (h->KeysLeft() != 0) return;

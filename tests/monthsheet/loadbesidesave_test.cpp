@@ -11,6 +11,7 @@
 #include "runtime/ProgramEnd.h"
 #include "runtime/StaleTemporaries.h"
 #include "tests/support/Child.h"
+#include "tests/support/HeldLocks.h"
 #include "tests/support/MonthRuns.h"
 #include "tests/support/TempDir.h"
 
@@ -37,10 +38,7 @@ TEST(LoadBesideSave, WaitsForAWriterAtWorkAndReadsItsWholeSave) {
   dir.Write("QELMar.DAT", saved.substr(0, 100) + old.substr(100));
   const int writer = open("QELMar.DAT", O_RDWR | O_CLOEXEC);
   ASSERT_GE(writer, 0);
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  ASSERT_EQ(fcntl(writer, F_OFD_SETLK, &whole), 0);
+  ASSERT_EQ(testsupport::HoldLock(writer, F_WRLCK), 0);
   int looked[2];
   ASSERT_EQ(pipe(looked), 0);
   lookedPipe = looked[1];
@@ -77,10 +75,7 @@ TEST(LoadBesideSave, AReadersLockIsNoWritersAndHoldsNoLoadUp) {
   dir.Write("QELMar.DAT", Lines('A', 71));
   const int reader = open("QELMar.DAT", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  struct flock whole {};
-  whole.l_type = F_RDLCK;
-  whole.l_whence = SEEK_SET;
-  ASSERT_EQ(fcntl(reader, F_OFD_SETLK, &whole), 0);
+  ASSERT_EQ(testsupport::HoldLock(reader, F_RDLCK), 0);
   InitSheet();
   testsupport::ChooseMonth("Mar");
   EXPECT_EQ(testsupport::LoadToEnd().exitCode, 0);

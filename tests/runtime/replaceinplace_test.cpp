@@ -12,6 +12,7 @@
 #include "runtime/Files.h"
 #include "runtime/FilesFaults.h"
 #include "runtime/ProgramEnd.h"
+#include "tests/support/HeldLocks.h"
 #include "tests/support/Replacing.h"
 #include "tests/support/TempDir.h"
 
@@ -125,21 +126,13 @@ TEST(Writers, TwoAtOnceOnAHardLinkedFileLeaveOneSaveWhole) {
 
 int breakLooks = 0;
 
-// Takes an open-file lock of `type` on the whole file, as another program would.
-int HoldLock(int fd, short type) {
-  struct flock whole {};
-  whole.l_type = type;
-  whole.l_whence = SEEK_SET;
-  return fcntl(fd, F_OFD_SETLK, &whole);
-}
-
 TEST(Writers, ABreakActsWhileTheLockIsHeldByAnother) {
   testsupport::TempDir dir;
   dir.Write("QELMar.DAT", "old");
   // Another writer holds the lock and does not let go.
   const int held = open("QELMar.DAT", O_RDWR | O_CLOEXEC);
   ASSERT_GE(held, 0);
-  ASSERT_EQ(HoldLock(held, F_WRLCK), 0);
+  ASSERT_EQ(testsupport::HoldLock(held, F_WRLCK), 0);
   breakLooks = 0;
   runtime::OnBreakCheck([] {
     if (++breakLooks == 3) runtime::Halt(255);  // a Ctrl-C, pending from the third look on
@@ -163,8 +156,9 @@ TEST(Writers, NoLockThatAReaderCanTakeHoldsTheSaveUp) {
   const int reader = open("QELMar.DAT", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   ASSERT_EQ(flock(reader, LOCK_EX), 0);
-  ASSERT_EQ(HoldLock(reader, F_RDLCK), 0);
-  ASSERT_NE(HoldLock(reader, F_WRLCK), 0) << "a read-only descriptor takes no write lock";
+  ASSERT_EQ(testsupport::HoldLock(reader, F_RDLCK), 0);
+  ASSERT_NE(testsupport::HoldLock(reader, F_WRLCK), 0)
+      << "a read-only descriptor takes no write lock";
   breakLooks = 0;
   runtime::OnBreakCheck([] { ++breakLooks; });
   EXPECT_EQ(Replace("QELMar.DAT", "new"), 0);

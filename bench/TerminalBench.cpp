@@ -192,10 +192,8 @@ double StartMs(const char* colorterm, const std::string& frameEnd, const std::st
 // written), keys sent and waited for as dataentry's are, at the same moment: the part of a key's
 // processor time that is the kernel's and the machine's.
 PerKey FloorKeys(int count) {
-  PtySession::Options o;
   testsupport::TempDir dir;
-  o.workingDirectory = dir.Path();
-  PtySession s(QEL_KEY_FLOOR, o);
+  PtySession s(QEL_KEY_FLOOR, testsupport::InDirectory(dir.Path()));
   const PerKey k = Keys(s, std::vector<std::string>(static_cast<std::size_t>(count), "x"));
   s.Send("q");
   s.WaitExit(2000);

@@ -48,6 +48,19 @@ bool EndsWithin(pid_t pid, int ms) {
   return ended;
 }
 
+// Nothing more is read from the session: every resize is a whole frame more, until the terminal
+// takes no more bytes and the program is held up writing one. Whether it came to that.
+bool FillUntilHeldUp(PtySession& s) {
+  for (int k = 0; k < 20000; ++k) {
+    s.Resize(k % 2 == 0 ? 81 : 80, 25);
+    for (int look = 0; look < 20000; ++look) {
+      if (HeldUp(s.Pid())) return true;
+      if (WaitChannel(s.Pid()).find("ep") != std::string::npos) break;  // drawn, waiting again
+    }
+  }
+  return false;
+}
+
 struct EndingSignal {
   const char* name;
   int signal;
@@ -61,21 +74,9 @@ class StalledTerminal : public ::testing::TestWithParam<EndingSignal> {};
 
 TEST_P(StalledTerminal, AnEndingSignalEndsTheProgramAtOnce) {
   testsupport::TempDir dir;
-  PtySession::Options options;
-  options.workingDirectory = dir.Path();
-  PtySession s(kDataentry, options);
+  PtySession s(kDataentry, testsupport::InDirectory(dir.Path()));
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
-  // From here nothing is read: every resize is a whole frame more, until the terminal takes no
-  // more bytes and the program is held up writing one.
-  bool heldUp = false;
-  for (int k = 0; k < 20000 && !heldUp; ++k) {
-    s.Resize(k % 2 == 0 ? 81 : 80, 25);
-    for (int look = 0; look < 20000 && !heldUp; ++look) {
-      heldUp = HeldUp(s.Pid());
-      if (WaitChannel(s.Pid()).find("ep") != std::string::npos) break;  // drawn, waiting again
-    }
-  }
-  ASSERT_TRUE(heldUp) << "the terminal never filled up";
+  ASSERT_TRUE(FillUntilHeldUp(s)) << "the terminal never filled up";
   s.Signal(GetParam().signal);
   // Generous: a program held up by the terminal never ends.
   ASSERT_TRUE(EndsWithin(s.Pid(), 30000)) << "held up in " << WaitChannel(s.Pid());
@@ -93,19 +94,9 @@ class HeldUpFrame : public ::testing::TestWithParam<EndingSignal> {};
 
 TEST_P(HeldUpFrame, ASignalThatEndsTheProgramStillGivesTheTerminalBack) {
   testsupport::TempDir dir;
-  PtySession::Options options;
-  options.workingDirectory = dir.Path();
-  PtySession s(kDataentry, options);
+  PtySession s(kDataentry, testsupport::InDirectory(dir.Path()));
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
-  bool heldUp = false;
-  for (int k = 0; k < 20000 && !heldUp; ++k) {
-    s.Resize(k % 2 == 0 ? 81 : 80, 25);
-    for (int look = 0; look < 20000 && !heldUp; ++look) {
-      heldUp = HeldUp(s.Pid());
-      if (WaitChannel(s.Pid()).find("ep") != std::string::npos) break;
-    }
-  }
-  ASSERT_TRUE(heldUp) << "the terminal never filled up";
+  ASSERT_TRUE(FillUntilHeldUp(s)) << "the terminal never filled up";
   s.Signal(GetParam().signal);
   EXPECT_EQ(s.WaitExit(), (Exit{-1, GetParam().signal}));
   EXPECT_FALSE(s.Screen().AltScreen()) << "the user's own screen is back";
@@ -140,23 +131,13 @@ class StalledWithTyping : public ::testing::TestWithParam<StalledEnd> {};
 TEST_P(StalledWithTyping, EndsAndKeepsTheTypingOnAHangUp) {
   const StalledEnd& way = GetParam();
   testsupport::TempDir dir;
-  PtySession::Options options;
-  options.workingDirectory = dir.Path();
-  PtySession s(kDataentry, options);
+  PtySession s(kDataentry, testsupport::InDirectory(dir.Path()));
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
   s.Send("\r");
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 13, 3) == " 1["; }));
   s.Send("x");
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(4, 13, 2) == "[X"; }));
-  bool heldUp = false;
-  for (int k = 0; k < 20000 && !heldUp; ++k) {
-    s.Resize(k % 2 == 0 ? 81 : 80, 25);
-    for (int look = 0; look < 20000 && !heldUp; ++look) {
-      heldUp = HeldUp(s.Pid());
-      if (WaitChannel(s.Pid()).find("ep") != std::string::npos) break;
-    }
-  }
-  ASSERT_TRUE(heldUp) << "the terminal never filled up";
+  ASSERT_TRUE(FillUntilHeldUp(s)) << "the terminal never filled up";
   // The user goes on resizing the window of the stalled terminal: each resize wakes the write
   // that waits.
   for (int k = 0; k < 50; ++k) {
@@ -205,9 +186,7 @@ TEST_P(LongLoad, EndsAtOnceOnABreak) {
   testsupport::TempDir dir;
   { std::ofstream("QELJan.DAT"); }
   ASSERT_EQ(truncate("QELJan.DAT", off_t{64} << 30), 0);
-  PtySession::Options options;
-  options.workingDirectory = dir.Path();
-  PtySession s(kDataentry, options);
+  PtySession s(kDataentry, testsupport::InDirectory(dir.Path()));
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(1, 25, 1) == "\u255A"; }));
   s.Send("\r");  // January: the load begins
   s.Pump(50);

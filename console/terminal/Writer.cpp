@@ -43,7 +43,8 @@ std::string PlainLines(const std::uint8_t* cells, bool utf8) {
 namespace {
 
 // A few bytes built on the stack: the cursor movements are built and compared by length
-// without a string for each candidate.
+// without a string for each candidate. The longest, two CSI sequences of one number each (or
+// CSI row;column H), stays under 30 bytes even for numbers of ten digits.
 class Short {
  public:
   void Add(char c) { bytes_[size_++] = c; }

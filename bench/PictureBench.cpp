@@ -17,8 +17,10 @@
 
 namespace {
 
-console::terminal::pictures::DisplayInfo Display(int columns, int rows, int cellW, int cellH) {
-  console::terminal::pictures::DisplayInfo d;
+using console::terminal::DisplayInfo;
+
+DisplayInfo Display(int columns, int rows, int cellW, int cellH) {
+  DisplayInfo d;
   d.columns = columns;
   d.rows = rows;
   d.cellWidthPx = cellW;
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
 
   struct Kind {
     const char* name;
-    console::terminal::pictures::DisplayInfo display;
+    DisplayInfo display;
   };
   Kind kinds[] = {
       {"kitty, 80 x 25 cells of 10 x 20 (390 x 400)", Display(80, 25, 10, 20)},

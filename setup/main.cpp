@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
   if (auto answered = runtime::AnswerCommandLine(argc, argv, kText)) return *answered;
   console::terminal::TerminalFrontEnd* terminal = console::terminal::Attach();
   if (terminal == nullptr) return 1;
-  console::terminal::DrawPicturesWith(*terminal, &console::terminal::pictures::RenderPicture);
+  console::terminal::DrawPicturesWith(*terminal, console::terminal::pictures::kRenderer);
   return runtime::Main(setup::Program);
 }

@@ -6,7 +6,6 @@
 #include "console/terminal/Notice.h"
 #include "console/terminal/ShortScreen.h"
 #include "console/terminal/Tty.h"
-#include "console/terminal/pictures/Kitty.h"
 
 namespace console::terminal {
 
@@ -88,9 +87,11 @@ std::string Display::LastFrame(const Screen& screen, bool onBreak) {
 std::string Display::SetPicture(std::optional<Picture> picture) {
   std::string bytes;
   if (!picture && picture_) {
-    // Kitty images stay above the text until deleted; the text screen has a cursor again.
+    // The picture's kind may stay above the text until taken off; the text screen has a cursor
+    // again.
     if (shown_ == Shown::kPicture) {
-      bytes = std::string(info_.kittyGraphics ? pictures::kKittyDeleteAll : "") + "\x1b[?25h";
+      if (renderer_.takeOff != nullptr) bytes = renderer_.takeOff(info_);
+      bytes += "\x1b[?25h";
     }
     shown_ = Shown::kUnknown;  // the text screen again, drawn whole
   }
@@ -115,7 +116,8 @@ std::string Display::PictureBytes() {
   // A graphics screen has no text cursor; the picture clears the window itself, in its
   // background colour.
   std::string bytes = "\x1b[?25l";
-  bytes += renderer_ != nullptr ? renderer_(*picture_, info_) : std::string("\x1b[0m\x1b[2J");
+  bytes +=
+      renderer_.draw != nullptr ? renderer_.draw(*picture_, info_) : std::string("\x1b[0m\x1b[2J");
   shown_ = Shown::kPicture;
   shownAnything_ = true;
   pen_ = Pen{};

@@ -7,14 +7,12 @@
 
 #include "console/FrontEnd.h"
 #include "console/terminal/Colours.h"
+#include "console/terminal/DisplayInfo.h"
+#include "console/terminal/PictureRenderer.h"
 #include "console/terminal/ShortScreen.h"
 #include "console/terminal/Writer.h"
-#include "console/terminal/pictures/DisplayInfo.h"
 
 namespace console::terminal {
-
-// What draws a picture on a display of a kind: setup's pictures, which only setup links.
-using PictureRenderer = std::string (*)(const Picture& picture, const pictures::DisplayInfo& info);
 
 class Display {
  public:
@@ -49,14 +47,15 @@ class Display {
   // A picture is set and not yet shown: the next Update draws it, and needs Info to be learnt.
   bool PictureDue() const { return picture_.has_value() && shown_ != Shown::kPicture; }
 
-  // The pictures are drawn with `renderer`; without one a picture shows as a blank screen.
+  // The pictures are drawn and taken off with `renderer`; without one a picture shows as a
+  // blank screen.
   void DrawPicturesWith(PictureRenderer renderer) { renderer_ = renderer; }
 
   // Keys typed on the notice are dropped.
   bool DropsKeys() const { return tooSmall_ && !picture_; }
 
   // What the terminal can show beyond text cells; the probe fills it in.
-  pictures::DisplayInfo& Info() { return info_; }
+  DisplayInfo& Info() { return info_; }
 
   // A frame, the notice or a picture has reached the terminal.
   bool ShownAnything() const { return shownAnything_; }
@@ -83,8 +82,8 @@ class Display {
   int columns_ = kColumns, rows_ = kRows;
   bool tooSmall_ = false;
   std::optional<Picture> picture_;
-  PictureRenderer renderer_ = nullptr;
-  pictures::DisplayInfo info_;
+  PictureRenderer renderer_;
+  DisplayInfo info_;
 };
 
 }  // namespace console::terminal

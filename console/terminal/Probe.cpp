@@ -79,7 +79,7 @@ bool IsDeviceAttributes(const Sequence& s) {
   return s.introducer == '[' && s.leader == '?' && s.final == 'c' && s.intermediates.empty();
 }
 
-void TakeDeviceAttributes(const Sequence& s, pictures::DisplayInfo& display) {
+void TakeDeviceAttributes(const Sequence& s, DisplayInfo& display) {
   for (std::size_t k = 1; k < s.params.size(); ++k) {
     if (s.params[k] == 4) display.sixel = true;
   }
@@ -89,7 +89,7 @@ bool IsWindowSize(const Sequence& s) {
   return s.introducer == '[' && s.leader == 0 && s.final == 't' && s.intermediates.empty();
 }
 
-void TakeWindowSize(const Sequence& s, pictures::DisplayInfo& display) {
+void TakeWindowSize(const Sequence& s, DisplayInfo& display) {
   const auto& p = s.params;
   if (p.size() != 3 || p[1] <= 0 || p[2] <= 0) return;
   if (p[0] == 6) {  // the cell size: 6 ; height ; width
@@ -105,7 +105,7 @@ bool IsKittyGraphicsAnswer(const Sequence& s) {
   return s.introducer == '_' && !s.text.empty() && s.text[0] == 'G';
 }
 
-void TakeKittyGraphicsAnswer(const Sequence& s, pictures::DisplayInfo& display) {
+void TakeKittyGraphicsAnswer(const Sequence& s, DisplayInfo& display) {
   if (Contains(s.text, "i=31") && Contains(s.text, ";OK")) display.kittyGraphics = true;
 }
 
@@ -168,7 +168,7 @@ std::string Probe::AskGraphics(long long now) {
   return GraphicsQueries(UnderMultiplexer(env_));
 }
 
-bool Probe::Take(const Sequence& answer, pictures::DisplayInfo& display, long long now) {
+bool Probe::Take(const Sequence& answer, DisplayInfo& display, long long now) {
   if (IsDeviceAttributes(answer)) {
     TakeDeviceAttributes(answer, display);
     owed_.FenceCame(now);

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "console/terminal/Colours.h"
+#include "console/terminal/DisplayInfo.h"
 #include "console/terminal/KeyDecoder.h"
-#include "console/terminal/pictures/DisplayInfo.h"
 
 namespace console::terminal {
 
@@ -65,13 +65,13 @@ std::string GraphicsQueries(bool underMultiplexer);
 // The terminal's answers, each as the decoder parsed it.
 // The device attributes (CSI ? ... c); sixel when 4 is among them.
 bool IsDeviceAttributes(const Sequence& s);
-void TakeDeviceAttributes(const Sequence& s, pictures::DisplayInfo& display);
+void TakeDeviceAttributes(const Sequence& s, DisplayInfo& display);
 // The cell size (CSI 6 ; height ; width t) or the text area's size (CSI 4 ; height ; width t).
 bool IsWindowSize(const Sequence& s);
-void TakeWindowSize(const Sequence& s, pictures::DisplayInfo& display);
+void TakeWindowSize(const Sequence& s, DisplayInfo& display);
 // The kitty graphics answer (ESC _ G ... ESC \); the graphics are there when it says OK.
 bool IsKittyGraphicsAnswer(const Sequence& s);
-void TakeKittyGraphicsAnswer(const Sequence& s, pictures::DisplayInfo& display);
+void TakeKittyGraphicsAnswer(const Sequence& s, DisplayInfo& display);
 // The keyboard protocol's flags (CSI ? flags u).
 bool IsKeyboardProtocolAnswer(const Sequence& s);
 
@@ -147,14 +147,14 @@ class Probe {
   const Owed& Questions() const { return owed_; }
 
   // What the environment says of the display, before any answer: the sextants.
-  void Describe(pictures::DisplayInfo& display) const { display.sextants = DrawsSextants(env_); }
+  void Describe(DisplayInfo& display) const { display.sextants = DrawsSextants(env_); }
   // The graphics questions, asked once; empty when they have been asked.
   std::string AskGraphics(long long now);
   bool AskedGraphics() const { return askedGraphics_; }
 
   // Takes an answer to the graphics questions into `display`; false when it is none of theirs.
   // The device attributes answer a batch.
-  bool Take(const Sequence& answer, pictures::DisplayInfo& display, long long now);
+  bool Take(const Sequence& answer, DisplayInfo& display, long long now);
 
  private:
   Environment env_;

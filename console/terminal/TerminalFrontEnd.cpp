@@ -116,7 +116,7 @@ class TerminalFrontEnd : public FrontEnd {
   void DrawPicturesWith(PictureRenderer renderer) { display_.DrawPicturesWith(renderer); }
 
   // What the terminal can show beyond cells, asked the first time.
-  pictures::DisplayInfo Describe() {
+  DisplayInfo Describe() {
     Take();
     if (!probe_.AskedGraphics()) AskAboutGraphics();
     return display_.Info();
@@ -224,8 +224,8 @@ class TerminalFrontEnd : public FrontEnd {
   // A graphics answer that comes after the probe stopped waiting still counts: the picture is
   // drawn again the way it now says.
   void TakeGraphicsAnswer(const Sequence& answer) {
-    pictures::DisplayInfo& info = display_.Info();
-    const pictures::DisplayInfo before = info;
+    DisplayInfo& info = display_.Info();
+    const DisplayInfo before = info;
     probe_.Take(answer, info, NowMs());
     NoteOwed();
     const bool changed = info.sixel != before.sixel || info.kittyGraphics != before.kittyGraphics ||
@@ -283,7 +283,7 @@ class TerminalFrontEnd : public FrontEnd {
   // fence's answer comes or the link's deadline passes; an answer that comes later is still
   // taken as an answer, never as keys.
   void AskAboutGraphics() {
-    pictures::DisplayInfo& info = display_.Info();
+    DisplayInfo& info = display_.Info();
     info.utf8 = display_.Utf8();
     info.colours = display_.Colours();
     probe_.Describe(info);
@@ -366,7 +366,7 @@ TerminalFrontEnd* Attach() {
   return installed;
 }
 
-pictures::DisplayInfo Describe(TerminalFrontEnd& terminal) {
+DisplayInfo Describe(TerminalFrontEnd& terminal) {
   return terminal.Describe();
 }
 

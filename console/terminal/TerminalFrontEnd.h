@@ -3,7 +3,7 @@
 // terminal and installs the front end; the terminal is taken (raw mode, the alternate screen)
 // when the program first shows its screen and given back at every end, normal or not.
 #include "console/terminal/Display.h"
-#include "console/terminal/pictures/DisplayInfo.h"
+#include "console/terminal/DisplayInfo.h"
 
 namespace console::terminal {
 
@@ -17,10 +17,10 @@ TerminalFrontEnd* Attach();
 
 // What the terminal can show beyond text cells, asking it (with a deadline) the first time; the
 // display asks it itself before it shows a picture.
-pictures::DisplayInfo Describe(TerminalFrontEnd& terminal);
+DisplayInfo Describe(TerminalFrontEnd& terminal);
 
-// The pictures are drawn with `renderer` (setup's: the kitty, sixel and cell pictures, which
-// dataentry does without).
+// The pictures are drawn and taken off with `renderer` (setup's: the kitty, sixel and cell
+// pictures, which dataentry does without).
 void DrawPicturesWith(TerminalFrontEnd& terminal, PictureRenderer renderer);
 
 }  // namespace console::terminal

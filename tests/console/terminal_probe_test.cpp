@@ -140,7 +140,7 @@ Sequence ParsedAnswer(const std::string& answer) {
 
 TEST(Probe, TakesTheTerminalsAnswers) {
   Probe probe(Environment{});
-  pictures::DisplayInfo d;
+  DisplayInfo d;
   d.columns = 80;
   d.rows = 25;
   probe.Questions().Asked(0);
@@ -157,7 +157,7 @@ TEST(Probe, TakesTheTerminalsAnswers) {
   EXPECT_FALSE(probe.Questions().Any()) << "the device attributes answer the batch";
   EXPECT_EQ(probe.Questions().RoundTripMs(), 2);
 
-  pictures::DisplayInfo e;
+  DisplayInfo e;
   e.columns = 80;
   e.rows = 25;
   EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\"), e, 3));
@@ -215,7 +215,7 @@ TEST(Probe, AsksForGraphicsOnceAndTmuxAndScreenAreNotSentTheKittyQuery) {
   EXPECT_EQ(probe.Questions().Count(), 1u);
   EXPECT_EQ(probe.AskGraphics(20), "");
   EXPECT_EQ(probe.Questions().Count(), 1u);
-  pictures::DisplayInfo d;
+  DisplayInfo d;
   Probe(Term("xterm-kitty")).Describe(d);
   EXPECT_TRUE(d.sextants);
 }

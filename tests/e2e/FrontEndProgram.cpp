@@ -59,7 +59,7 @@ int ColourCount(console::terminal::ColourMode mode) {
 
 void ShowDisplay() {
   const auto start = std::chrono::steady_clock::now();
-  const console::terminal::pictures::DisplayInfo d = console::terminal::Describe(*terminal);
+  const console::terminal::DisplayInfo d = console::terminal::Describe(*terminal);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - start)
                       .count();
@@ -134,6 +134,6 @@ int main(int argc, char** argv) {
   if (argc > 1) startMode = argv[1];
   terminal = console::terminal::Attach();
   if (terminal == nullptr) return 1;
-  console::terminal::DrawPicturesWith(*terminal, &console::terminal::pictures::RenderPicture);
+  console::terminal::DrawPicturesWith(*terminal, console::terminal::pictures::kRenderer);
   return runtime::Main(Body);
 }

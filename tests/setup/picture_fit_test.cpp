@@ -23,6 +23,7 @@
 namespace {
 
 namespace pictures = console::terminal::pictures;
+using console::terminal::DisplayInfo;
 using console::terminal::kPcRgb;
 
 using testsupport::Near;
@@ -56,7 +57,7 @@ class QuestionInPixels : public ::testing::TestWithParam<Terminal>, protected Qu
 
 TEST_P(QuestionInPixels, EveryStrokeSurvivesAndTheRestIsBlack) {
   const Terminal& t = GetParam();
-  pictures::DisplayInfo display;
+  DisplayInfo display;
   display.columns = t.columns;
   display.rows = t.rows;
   display.cellWidthPx = t.cellW;
@@ -192,7 +193,7 @@ class QuestionInCells : public ::testing::TestWithParam<CellTerminal>, protected
 
 TEST_P(QuestionInCells, BlocksWhereTheCapitalsStayLegibleElseTheTexts) {
   const CellTerminal& t = GetParam();
-  pictures::DisplayInfo display;
+  DisplayInfo display;
   display.columns = t.columns;
   display.rows = t.rows;
   display.sextants = t.sextants;

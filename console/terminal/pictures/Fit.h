@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/FrontEnd.h"
-#include "console/terminal/pictures/DisplayInfo.h"
+#include "console/terminal/DisplayInfo.h"
 
 namespace console::terminal::pictures {
 

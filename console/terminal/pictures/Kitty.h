@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/FrontEnd.h"
-#include "console/terminal/pictures/DisplayInfo.h"
+#include "console/terminal/DisplayInfo.h"
 #include "console/terminal/pictures/Fit.h"
 
 namespace console::terminal::pictures {

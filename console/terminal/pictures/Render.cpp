@@ -100,4 +100,8 @@ std::string RenderPicture(const Picture& picture, const DisplayInfo& display) {
          EncodeCellPicture(image, picture.colours, picture.texts, display, &plan.drawn, &plan.kind);
 }
 
+std::string TakePictureOff(const DisplayInfo& display) {
+  return display.kittyGraphics ? std::string(kKittyDeleteAll) : std::string();
+}
+
 }  // namespace console::terminal::pictures

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "console/FrontEnd.h"
-#include "console/terminal/pictures/DisplayInfo.h"
+#include "console/terminal/DisplayInfo.h"
+#include "console/terminal/PictureRenderer.h"
 #include "console/terminal/pictures/Fit.h"
 
 namespace console::terminal::pictures {
@@ -18,5 +19,12 @@ Size NeededCells(const Picture& picture, const DisplayInfo& display);
 // the picture's background; on a display too small for it, the size notice instead, the
 // picture following once the display is large enough.
 std::string RenderPicture(const Picture& picture, const DisplayInfo& display);
+
+// The bytes that take a picture RenderPicture drew off the terminal: kitty images stay above the
+// text until deleted.
+std::string TakePictureOff(const DisplayInfo& display);
+
+// The two, as the terminal front end is handed them.
+inline constexpr PictureRenderer kRenderer = {&RenderPicture, &TakePictureOff};
 
 }  // namespace console::terminal::pictures

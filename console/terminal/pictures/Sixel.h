@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/FrontEnd.h"
-#include "console/terminal/pictures/DisplayInfo.h"
+#include "console/terminal/DisplayInfo.h"
 #include "console/terminal/pictures/Fit.h"
 
 namespace console::terminal::pictures {

@@ -23,10 +23,11 @@ std::uint32_t Rgb(int colour) {
 }
 
 using console::terminal::ColourMode;
+using console::terminal::DisplayInfo;
 
-pictures::DisplayInfo Display(int columns, int rows, bool sextants = false,
-                              ColourMode colours = ColourMode::kTrueColour) {
-  pictures::DisplayInfo d;
+DisplayInfo Display(int columns, int rows, bool sextants = false,
+                    ColourMode colours = ColourMode::kTrueColour) {
+  DisplayInfo d;
   d.columns = columns;
   d.rows = rows;
   d.sextants = sextants;
@@ -180,11 +181,11 @@ Canvas QuestionCanvas() {
 
 struct KindCase {
   const char* what;
-  pictures::DisplayInfo display;
+  DisplayInfo display;
   pictures::CellKind kind;
 };
 
-pictures::DisplayInfo Ascii(pictures::DisplayInfo display) {
+DisplayInfo Ascii(DisplayInfo display) {
   display.utf8 = false;
   return display;
 }
@@ -285,8 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CellPicture, AMonochromeTerminalGetsNoColours) {
   Canvas canvas = QuestionCanvas();
   for (bool blocks : {false, true}) {
-    pictures::DisplayInfo d = blocks ? Display(120, 70, false, ColourMode::kMonochrome)
-                                     : Display(80, 25, false, ColourMode::kMonochrome);
+    DisplayInfo d = blocks ? Display(120, 70, false, ColourMode::kMonochrome)
+                           : Display(80, 25, false, ColourMode::kMonochrome);
     std::string out = pictures::EncodeCellPicture(canvas.Image(), Identity(), QuestionTexts(), d);
     // Every SGR sequence is the reset.
     for (std::size_t at = out.find("\x1b["); at != std::string::npos;

@@ -16,6 +16,7 @@
 namespace {
 
 namespace pictures = console::terminal::pictures;
+using console::terminal::DisplayInfo;
 using testsupport::FromBase64;
 using testsupport::Identity;
 using testsupport::Inflate;
@@ -43,7 +44,7 @@ TEST(Kitty, DecodesToTheImageItWasMadeFrom) {
     else
       for (auto& p : pixels) p = static_cast<std::uint8_t>(gen() % 16);
     console::IndexedImage image{c.width, c.height, pixels};
-    pictures::DisplayInfo display;
+    DisplayInfo display;
     display.kittyGraphics = true;
     display.cellWidthPx = 10;
     display.cellHeightPx = 20;
@@ -104,7 +105,7 @@ TEST_P(KittyFit, TheDrawnPartAtAWholeScaleInWholeCellsNeverLargerThanTheWindow) 
   std::vector<std::uint8_t> pixels(640 * 480, 0);
   pixels[133 * 640 + 147] = 14;
   console::IndexedImage image{640, 480, pixels};
-  pictures::DisplayInfo display;
+  DisplayInfo display;
   display.columns = f.columns;
   display.rows = f.rows;
   display.cellWidthPx = f.cellW;

@@ -14,6 +14,7 @@
 namespace {
 
 namespace pictures = console::terminal::pictures;
+using console::terminal::DisplayInfo;
 using testsupport::Identity;
 using Decoded = testsupport::RgbImage;
 
@@ -118,7 +119,7 @@ TEST(Sixel, TheDrawnPartAtTheLargestWholeScaleAboveTheLastRow) {
                       {"cell size unknown: 8 x 16 taken", 80, 25, 0, 0, 296, 272},
                       {"too small for 1:1: reduced", 20, 9, 6, 13, 114, 104}};
   for (const Fit& f : fits) {
-    pictures::DisplayInfo display;
+    DisplayInfo display;
     display.columns = f.columns;
     display.rows = f.rows;
     display.cellWidthPx = f.cellW;

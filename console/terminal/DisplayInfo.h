@@ -3,7 +3,7 @@
 // kind of picture from it.
 #include "console/terminal/Colours.h"
 
-namespace console::terminal::pictures {
+namespace console::terminal {
 
 struct DisplayInfo {
   int columns = 80;  // the display's size in cells
@@ -27,4 +27,4 @@ inline int CellHeightPx(const DisplayInfo& d) {
   return d.cellHeightPx > 0 ? d.cellHeightPx : 16;
 }
 
-}  // namespace console::terminal::pictures
+}  // namespace console::terminal

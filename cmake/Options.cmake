@@ -21,10 +21,12 @@ if(QEL_SANITIZE)
 endif()
 
 # qel_library(name sources...): one library target per folder, its folder's parent on the
-# include path so that headers are included as "console/Console.h".
+# include path so that headers are included as "console/Console.h". It is built only once the
+# includes are seen to run the layers' way (the top CMakeLists.txt's include_rules).
 function(qel_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  add_dependencies(${name} include_rules)
 endfunction()
 
 # qel_test(name sources... LIBS libs...): one GoogleTest executable registered with CTest. A

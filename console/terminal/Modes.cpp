@@ -11,6 +11,34 @@ std::string SetBytes(const Mode& mode) {
   return mode.setBytes.empty() ? Private(mode.number, true) : std::string(mode.setBytes);
 }
 
+// The bytes that put the modes back (onlyTheScreen: only the modes of the screen, as found).
+std::string ModesAsFound(const FoundModes& found, std::string_view keypadOff, bool onlyTheScreen) {
+  std::string bytes;
+  bool keypadOffSent = false;
+  for (std::size_t k = 0; k < kModeCount; ++k) {
+    const Mode& mode = kModes[k];
+    if (onlyTheScreen && !mode.ofTheScreen) continue;
+    const ModeState state = found.state[k];
+    switch (mode.giveBack) {
+      case OnGiveBack::kAsFound:
+        bytes += state == ModeState::kUnknown ? Private(mode.number, mode.usual)
+                                              : Private(mode.number, state == ModeState::kSet);
+        break;
+      case OnGiveBack::kResetIfWeSet:
+        if (found.setByUs[k]) bytes += Private(mode.number, false);
+        break;
+      case OnGiveBack::kAfterKeypadOff:
+        // A terminal whose entry has no keypad modes keeps its keypad untouched.
+        if (keypadOff.empty()) break;
+        if (!keypadOffSent) bytes += keypadOff;
+        keypadOffSent = true;
+        if (state == ModeState::kSet) bytes += SetBytes(mode);
+        break;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
 
 ModeState FoundModes::Of(int number) const {
@@ -54,8 +82,10 @@ bool TakeModeReport(const Sequence& reply, FoundModes& found, std::string& sendN
 }
 
 std::string TakeModesBytes(std::string_view keypadOn, bool ask) {
-  // The questions first: the answers tell the modes as they were before ours.
-  std::string bytes = ask ? ModeQuestions() : std::string();
+  // The alternate screen first, then the questions: the answers tell the modes as they were
+  // before ours.
+  std::string bytes = Private(kAlternateScreen, true);
+  if (ask) bytes += ModeQuestions();
   for (const Mode& mode : kModes) {
     if (mode.take == OnTake::kSet) bytes += SetBytes(mode);
     if (mode.take == OnTake::kReset) bytes += Private(mode.number, false);
@@ -71,31 +101,9 @@ std::string TakeModesBytes(std::string_view keypadOn, bool ask) {
 }
 
 std::string GiveBackModesBytes(const FoundModes& found, std::string_view keypadOff) {
-  std::string bytes;
-  bool keypadOffSent = false;
-  for (std::size_t k = 0; k < kModeCount; ++k) {
-    const Mode& mode = kModes[k];
-    const ModeState state = found.state[k];
-    switch (mode.giveBack) {
-      case OnGiveBack::kAsFound:
-        bytes += state == ModeState::kUnknown ? Private(mode.number, mode.usual)
-                                              : Private(mode.number, state == ModeState::kSet);
-        break;
-      case OnGiveBack::kResetIfWeSet:
-        if (found.setByUs[k]) bytes += Private(mode.number, false);
-        break;
-      case OnGiveBack::kAfterKeypadOff:
-        // A terminal whose entry has no keypad modes keeps its keypad untouched.
-        if (keypadOff.empty()) break;
-        if (!keypadOffSent) bytes += keypadOff;
-        keypadOffSent = true;
-        if (state == ModeState::kSet) bytes += SetBytes(mode);
-        break;
-      case OnGiveBack::kReset:
-        bytes += Private(mode.number, false);
-        break;
-    }
-  }
+  std::string bytes = ModesAsFound(found, keypadOff, false);
+  bytes += Private(kAlternateScreen, false);
+  bytes += ModesAsFound(found, keypadOff, true);
   return bytes;
 }
 

@@ -60,19 +60,22 @@ TEST(ModeReport, AltAsAnEscPrefixIsSwitchedOnOnlyWhereReportedOff) {
   EXPECT_EQ(sendNow, "\x1b[?1036h");
   ASSERT_TRUE(TakeModeReport(Parsed("\x1b[?1036;2$y"), found, sendNow));
   EXPECT_EQ(sendNow, "\x1b[?1036h") << "once";
-  EXPECT_EQ(GiveBackModesBytes(found, ""), "\x1b[?1036l\x1b[?7h\x1b[?25h\x1b[?1049l");
+  EXPECT_EQ(GiveBackModesBytes(found, ""),
+            "\x1b[?1036l\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?7h\x1b[?25h");
   // A report that comes while nothing can be sent sets nothing, so nothing is reset at the end.
   FoundModes away;
   std::string none;
   ASSERT_TRUE(TakeModeReport(Parsed("\x1b[?1036;2$y"), away, none, false));
   EXPECT_EQ(none, "");
-  EXPECT_EQ(GiveBackModesBytes(away, ""), "\x1b[?7h\x1b[?25h\x1b[?1049l");
+  EXPECT_EQ(GiveBackModesBytes(away, ""), "\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?7h\x1b[?25h");
 }
 
+// Each mode is put back on the alternate screen; the screen's own modes (autowrap, the cursor
+// shown) once more on the main screen, for a terminal that keeps them with each screen.
 TEST(GiveBackModes, EachAsReportedOrItsUsualState) {
   const std::string keypadOff = "\x1b[?1l\x1b>";
   EXPECT_EQ(GiveBackModesBytes(FoundModes{}, keypadOff),
-            "\x1b[?7h\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l");
+            "\x1b[?7h\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l\x1b[?7h\x1b[?25h");
   FoundModes found;
   std::string sendNow;
   for (const char* report :
@@ -80,18 +83,22 @@ TEST(GiveBackModes, EachAsReportedOrItsUsualState) {
     ASSERT_TRUE(TakeModeReport(Parsed(report), found, sendNow)) << report + 1;
   }
   EXPECT_EQ(GiveBackModesBytes(found, keypadOff),
-            "\x1b[?1036l\x1b[?7l\x1b[?25l\x1b[?1l\x1b>\x1b[?1h\x1b=\x1b[?1049l");
+            "\x1b[?1036l\x1b[?7l\x1b[?25l\x1b[?1l\x1b>\x1b[?1h\x1b=\x1b[?1049l\x1b[?7l\x1b[?25l");
   // A terminal whose entry has no keypad modes keeps its keypad untouched.
-  EXPECT_EQ(GiveBackModesBytes(found, ""), "\x1b[?1036l\x1b[?7l\x1b[?25l\x1b[?1049l");
+  EXPECT_EQ(GiveBackModesBytes(found, ""),
+            "\x1b[?1036l\x1b[?7l\x1b[?25l\x1b[?1049l\x1b[?7l\x1b[?25l");
 }
 
-TEST(TakeModes, TheQuestionsComeBeforeTheChanges) {
+// The alternate screen first: a question the terminal shows as text shows there, and a mode
+// changed there comes back with the main screen in a terminal that keeps it with each screen.
+TEST(TakeModes, TheAlternateScreenThenTheQuestionsThenTheChanges) {
   EXPECT_EQ(ModeQuestions(), "\x1b[?1036$p\x1b[?7$p\x1b[?25$p\x1b[?1$p\x1b[?66$p");
   const std::string bytes = TakeModesBytes("\x1b[?1h\x1b=", true);
-  EXPECT_EQ(bytes.find(ModeQuestions()), 0u);
+  const std::string screen = "\x1b[?1049h";
+  ASSERT_EQ(bytes.substr(0, screen.size() + ModeQuestions().size()), screen + ModeQuestions());
   // The keypad's application mode (ESC =) is left out of the transmit string.
-  EXPECT_EQ(bytes.substr(ModeQuestions().size()), "\x1b[?7l\x1b[?1049h\x1b[?1h");
-  EXPECT_EQ(TakeModesBytes("\x1b=", false), "\x1b[?7l\x1b[?1049h");  // urxvt's
+  EXPECT_EQ(bytes.substr(screen.size() + ModeQuestions().size()), "\x1b[?7l\x1b[?1h");
+  EXPECT_EQ(TakeModesBytes("\x1b=", false), "\x1b[?1049h\x1b[?7l");  // urxvt's
 }
 
 }  // namespace

@@ -47,10 +47,16 @@ TEST(RunTimeError, RedirectedOutputHoldsOnlyTheReport) {
 }
 
 // What the program sent once the terminal is back, in its cooked modes: the line ends as the
-// program wrote them (the terminal's output processing adds a CR before each LF).
+// program wrote them (the terminal's output processing adds a CR before each LF). The give-back
+// ends with the modes put back once more on the main screen.
 std::string AfterGiveBack(const std::string& out) {
   const std::size_t back = out.rfind("\x1b[?1049l");
   std::string rest = out.substr(back == std::string::npos ? 0 : back + 8);
+  while (rest.rfind("\x1b[?", 0) == 0) {
+    const std::size_t end = rest.find_first_of("hl");
+    if (end == std::string::npos) break;
+    rest.erase(0, end + 1);
+  }
   for (std::size_t at; (at = rest.find("\r\r\n")) != std::string::npos;) rest.erase(at, 1);
   return rest;
 }

@@ -39,7 +39,7 @@ std::string Describe(const Exit& e) {
 }
 
 PtySession::PtySession(const std::string& program, Options options)
-    : answer_(options.answerQueries), screen_(options.columns, options.rows) {
+    : answer_(options.answerQueries), ways_(options.like), screen_(options.columns, options.rows) {
   screen_.OnAnswer([this](std::string_view answer) {
     if (answer_) Send(answer);
   });
@@ -100,7 +100,7 @@ void PtySession::Send(std::string_view bytes) {
 
 void PtySession::Feed(std::string_view bytes) {
   output_.append(bytes);
-  screen_.Feed(bytes);
+  screen_.Feed(ways_.Take(bytes));
 }
 
 void PtySession::Pump(int ms) {

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/TerminalWays.h"
 #include "tests/support/VtScreen.h"
 
 namespace testsupport {
@@ -51,6 +52,8 @@ class PtySession {
                                                       {"LC_ALL", ""},
                                                       {"LC_CTYPE", ""}};
     bool answerQueries = true;  // false: a terminal that never answers
+    // The terminal whose own ways with some bytes are played in front of the emulator.
+    TerminalLike like = TerminalLike::kEmulator;
     // Bytes the emulator shows before the program starts (a shell's screen, say).
     std::string before;
     // Standard output goes to this file instead of the pseudo-terminal (empty: the terminal).
@@ -99,6 +102,7 @@ class PtySession {
   bool reaped_ = false;
   int status_ = 0;
   bool answer_;
+  TerminalWays ways_;
   VtScreen screen_;
   std::string output_;
 };

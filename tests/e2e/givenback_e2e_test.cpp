@@ -1,0 +1,69 @@
+// Both programs give the terminal back as they found it, played as terminals with their own
+// ways: one that keeps autowrap with each screen, one that shows a mode question as text.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "tests/support/ProgramsUnderTest.h"
+#include "tests/support/Pty.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using testsupport::Exit;
+using testsupport::PtySession;
+using testsupport::TerminalLike;
+
+struct GivenBackCase {
+  const char* name;
+  const std::string* program;
+  TerminalLike like;
+  const char* shown;  // a text the program's screen shows once it waits for keys
+};
+
+void PrintTo(const GivenBackCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+bool Showing(PtySession& s, const std::string& text) {
+  for (int row = 1; row <= s.Screen().Rows(); ++row) {
+    if (s.Screen().Row(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class GivenBack : public ::testing::TestWithParam<GivenBackCase> {};
+
+TEST_P(GivenBack, TheShellsScreenAndAutowrapAreAsFound) {
+  const GivenBackCase& c = GetParam();
+  testsupport::TempDir dir;
+  PtySession::Options options = testsupport::InDirectory(dir.Path());
+  options.like = c.like;
+  options.before = "$ qel\r\n";
+  PtySession s(*c.program, options);
+  ASSERT_TRUE(s.WaitFor([&] { return Showing(s, c.shown); })) << s.Screen().Row(1);
+  s.WaitQuiet(50);
+  EXPECT_FALSE(Showing(s, "ppppp")) << "questions shown as text are cleared: " << s.Screen().Row(1);
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_FALSE(s.Screen().AltScreen());
+  EXPECT_EQ(s.Screen().Row(1), "$ qel" + std::string(75, ' '));
+  EXPECT_EQ(s.Screen().Row(2), std::string(80, ' ')) << "nothing left on the shell's screen";
+  EXPECT_EQ(s.Screen().CursorColumn(), 1);
+  EXPECT_EQ(s.Screen().CursorRow(), 2);
+  // The shell's long line goes on to the next row.
+  s.Screen().Feed(std::string(85, 'x'));
+  EXPECT_EQ(s.Screen().Text(1, 3, 6), "xxxxx ") << "autowrap is on again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, GivenBack,
+    ::testing::Values(
+        GivenBackCase{"DataentryOnKitty", &testsupport::kDataentry, TerminalLike::kKitty, "Jan"},
+        GivenBackCase{"SetupOnKitty", &testsupport::kSetup, TerminalLike::kKitty, "Select"},
+        GivenBackCase{"DataentryOnZutty", &testsupport::kDataentry, TerminalLike::kZutty, "Jan"},
+        GivenBackCase{"SetupOnZutty", &testsupport::kSetup, TerminalLike::kZutty, "Select"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

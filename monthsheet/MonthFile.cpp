@@ -82,7 +82,14 @@ void SaveMonthFile() {
   runtime::Replacement file;
   runtime::CheckIo(runtime::BeginReplace(file, name), QEL_PLACE);
   runtime::CheckIo(runtime::WriteReplace(file, MonthFileBytes(Entries)), QEL_PLACE);
-  runtime::CheckIo(runtime::CommitReplace(file), QEL_PLACE);
+  const int number = runtime::CommitReplace(file);
+  if (number != 0 && file.damaged) {
+    // The month file may now hold neither the old lines nor the new: the typing is kept in the
+    // hang-up copy, and the report's place (0BAD) says that the file may be damaged.
+    SaveSheetCopy();
+    runtime::RunError(number, {runtime::modules::kMonthFileDamaged, QEL_PLACE.line});
+  }
+  runtime::CheckIo(number, QEL_PLACE);
 }
 
 namespace {

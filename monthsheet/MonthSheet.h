@@ -43,7 +43,9 @@ std::string MonthFileBytes(const Entry (&entries)[13]);
 // (runtime::BeginReplace); a failure is a run-time error and leaves the old file as it was.
 // The name is looked up in any letter case again right before the save. A month file that is
 // there but could not be read at the load is never overwritten unread: the save ends with the
-// run-time error of that open, the file as it was.
+// run-time error of that open, the file as it was. A rewrite in place that fails part way and
+// cannot put the old lines back keeps the typing as SaveSheetCopy does and reports the error at
+// the place 0BAD:LLLL: the month file may be damaged.
 void SaveMonthFile();
 // Writes the twelve entries as SaveMonthFile would, with the same safe replacement, to the copy
 // `QEL<Mon>.DAT.save` beside the month file, never the month file itself; kept when the program

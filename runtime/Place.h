@@ -18,6 +18,10 @@ inline constexpr std::uint16_t kProgramEnd = 0x0001;       // runtime/ProgramEnd
 inline constexpr std::uint16_t kMonthFile = 0x0030;        // monthsheet/MonthFile.cpp
 inline constexpr std::uint16_t kMonthReader = 0x0031;      // monthsheet/MonthReader.cpp
 inline constexpr std::uint16_t kAdapterQuestion = 0x0061;  // setup/AdapterQuestion.cpp
+// Not a file's: monthsheet/MonthFile.cpp's report of a save that failed part way and could not
+// put the old lines back, so that the report itself says the month file may be damaged (the
+// typing is in the hang-up copy).
+inline constexpr std::uint16_t kMonthFileDamaged = 0x0BAD;
 }  // namespace modules
 
 }  // namespace runtime

@@ -122,8 +122,8 @@ int Done(Replacement& file) {
 // gone first so that its room is free for the original to grow into.
 int CommitInPlace(Replacement& file) {
   RemoveTemporary(file.where.directory, file.temporary, file.fd);
-  if (const int number =
-          RewriteInPlace(file.oldFd, file.oldReadable, file.content, file.where.path)) {
+  if (const int number = RewriteInPlace(file.oldFd, file.oldReadable, file.content, file.where.path,
+                                        file.damaged)) {
     return Fail(file, number);
   }
   return Done(file);
@@ -164,6 +164,7 @@ int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen) {
   file.state = Replacement::State::kIdle;
   file.content.clear();
   file.inPlace = false;
+  file.damaged = false;
 
   struct stat old {};
   if (const int number = TakeOldFile(file, name, old)) return number;

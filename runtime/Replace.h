@@ -55,6 +55,7 @@ struct Replacement {
   int fd = -1;            // the temporary file while it is open
   bool inPlace = false;   // the old file is rewritten in place instead of renamed over
   std::string content;    // every byte written, for the one write of the commit
+  bool damaged = false;   // a failed rewrite in place could not put the old bytes back whole
 };
 
 // Starts replacing the file `name`: checks the old file, takes its lock and, where it is to be

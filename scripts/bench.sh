@@ -5,7 +5,8 @@
 # the time to the first frame), with an ncurses peer of the same screens beside it; the editor
 # (bytes, processor time and wake-ups per typed character, idle wake-ups); setup's pictures and
 # the time until its question stands on each kind of terminal; the month file's save, saves
-# killed at random moments and loads beside in-place saves; dataentry under an input flood. They
+# killed at random moments and loads beside in-place saves; the peak memory of an in-place save
+# over a 1 GiB sparse month file; dataentry under an input flood. They
 # are built in the test suite's optimised build (build/, or QEL_BUILD_DIR).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,5 +26,7 @@ echo "== the month file's save"
 echo "== saves killed at random moments; loads beside in-place saves"
 "$build/bench/bench_killed_saves" 500
 "$build/bench/bench_load_beside_save" 5 1000
+echo "== an in-place save over a huge sparse month file (it has a second hard link)"
+"$build/bench/bench_in_place_save" 1024
 echo "== dataentry taking 10 MB of an endless escape string or CSI parameters"
 "$build/bench/bench_input_flood" 10

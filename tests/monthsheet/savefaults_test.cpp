@@ -388,6 +388,60 @@ TEST_F(SaveFaults, AFailedRewriteInPlacePutsTheOldBytesBackAndNamesItsOwnError) 
   }
 }
 
+TEST_F(SaveFaults, AFileSizeLimitLeavesAFileRewrittenInPlaceWhole) {
+  // prlimit --fsize below the new length, a file of the user's own in a directory they may not
+  // write: the rewrite is refused before a byte changes.
+  for (rlim_t limit : {100, 500}) {
+    SCOPED_TRACE(limit);
+    sizeLimit = limit;
+    runtime::Outcome outcome;
+    bool skipped = false;
+    SaveInLockedDirectory(
+        [] {
+          const rlimit size{sizeLimit, sizeLimit};
+          setrlimit(RLIMIT_FSIZE, &size);
+          monthsheet::SaveMonthFile();
+        },
+        outcome, skipped, dir);
+    if (skipped) GTEST_SKIP() << "cannot run as an ordinary user here";
+    EXPECT_EQ(outcome.exitCode, 101);
+    EXPECT_EQ(testsupport::PlaceOf(outcome.report).substr(0, 5), "0030:");
+    EXPECT_EQ(dir.Read("locked/QELMar.DAT"), kOldBytes);
+    EXPECT_EQ(testsupport::ListOf("locked"), "QELMar.DAT");
+    chmod("locked", 0755);
+    unlink("locked/QELMar.DAT");
+    rmdir("locked");
+  }
+}
+
+TEST_F(SaveFaults, ARewriteThatCannotPutTheOldLinesBackKeepsTheTypingAndSaysSo) {
+  // A hard-linked month file is rewritten in place; its sync fails, and so does the put-back
+  // of the old lines: the new lines stand whole, the typing is kept in the hang-up copy, and
+  // the report's place 0BAD says the month file may be damaged.
+  dir.Write("QELMar.DAT", kOldBytes);
+  ASSERT_EQ(link("QELMar.DAT", "other"), 0);
+  runtime::InjectFault(FileStep::kCopySync, 1, EIO);
+  runtime::InjectFault(FileStep::kPutBack, 1, EIO);
+  const runtime::Outcome outcome = testsupport::SaveToEnd();
+  EXPECT_EQ(outcome.exitCode, 160);
+  EXPECT_EQ(testsupport::PlaceOf(outcome.report).substr(0, 5), "0BAD:");
+  const std::string sheet = monthsheet::MonthFileBytes(Entries);
+  EXPECT_EQ(dir.Read("QELMar.DAT.save"), sheet);
+  EXPECT_EQ(dir.Read("QELMar.DAT"), sheet);
+  EXPECT_EQ(dir.List(), "QELMar.DAT QELMar.DAT.save other");
+}
+
+TEST_F(SaveFaults, ARewriteThatPutsTheOldLinesBackLeavesNoCopy) {
+  dir.Write("QELMar.DAT", kOldBytes);
+  ASSERT_EQ(link("QELMar.DAT", "other"), 0);
+  runtime::InjectFault(FileStep::kCopySync, 1, EIO);
+  const runtime::Outcome outcome = testsupport::SaveToEnd();
+  EXPECT_EQ(outcome.exitCode, 160);
+  EXPECT_EQ(testsupport::PlaceOf(outcome.report).substr(0, 5), "0030:");
+  EXPECT_EQ(dir.Read("QELMar.DAT"), kOldBytes);
+  EXPECT_EQ(dir.List(), "QELMar.DAT other");
+}
+
 TEST_F(SaveFaults, AMonthFileThatIsThereButCouldNotBeReadIsNeverOverwritten) {
   // The open at the load fails: the sheet starts blank, and a save ends with that open's error,
   // the file as it was. A file that is not there is a new month, saved as ever.

@@ -3,15 +3,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/Files.h"
 #include "runtime/FilesFaults.h"
 #include "runtime/ProgramEnd.h"
+#include "tests/support/Child.h"
 #include "tests/support/HeldLocks.h"
 #include "tests/support/Replacing.h"
 #include "tests/support/TempDir.h"
@@ -70,6 +74,120 @@ TEST_F(InPlace, AFailedSyncPutsTheOldBytesBack) {
   EXPECT_EQ(Replace("QELMar.DAT", kNew), 160);
   EXPECT_EQ(dir.Read("QELMar.DAT"), kOld);
   EXPECT_EQ(dir.Read("other"), kOld);
+}
+
+// A whole replacement that also tells whether a failed rewrite may have damaged the file.
+int ReplaceTelling(const std::string& name, const std::string& bytes, bool& damaged) {
+  runtime::Replacement file;
+  int number = runtime::BeginReplace(file, name);
+  if (number == 0) number = runtime::WriteReplace(file, bytes);
+  if (number == 0) number = runtime::CommitReplace(file);
+  damaged = file.damaged;
+  return number;
+}
+
+// The address sanitizer reserves more address space than the limit below allows.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QEL_ADDRESS_SANITIZER 1
+#endif
+
+TEST_F(InPlace, AHugeSparseFileIsRewrittenWithinASmallAddressSpace) {
+#ifdef QEL_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+#endif
+  // Anyone who may write a shared file can make it 1 GiB without taking room: the save puts
+  // back only what it overwrites, so it needs no memory of the file's size.
+  ASSERT_EQ(truncate("QELMar.DAT", off_t{1} << 30), 0);
+  const testsupport::ChildEnd end = testsupport::RunInChild([this] {
+    const rlimit space{rlim_t{256} << 20, rlim_t{256} << 20};
+    if (setrlimit(RLIMIT_AS, &space) != 0) return 99;
+    try {
+      return Replace("QELMar.DAT", kNew);
+    } catch (...) {
+      return 98;  // memory ran out
+    }
+  });
+  EXPECT_EQ(end.exitCode, 0) << end.output;
+  EXPECT_EQ(dir.Read("QELMar.DAT"), kNew);
+  EXPECT_EQ(dir.Read("other"), kNew);
+}
+
+// A size limit below the new length (prlimit --fsize) is found before a byte changes: disk
+// full, both links still seeing the old file whole.
+struct Limit {
+  const char* name;
+  rlim_t bytes;
+  int number;  // of the save
+};
+
+class LimitedRewrite : public InPlace, public ::testing::WithParamInterface<Limit> {};
+
+TEST_P(LimitedRewrite, LeavesTheOldFileWholeOrWritesTheNewOne) {
+  const Limit limit = GetParam();
+  const testsupport::ChildEnd end = testsupport::RunInChild([&] {
+    const rlimit size{limit.bytes, limit.bytes};
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) return 99;
+    return Replace("QELMar.DAT", kNew);
+  });
+  EXPECT_EQ(end.exitCode, limit.number);
+  const std::string left = dir.Read("QELMar.DAT");
+  EXPECT_EQ(left, limit.number == 0 ? kNew : kOld);
+  EXPECT_EQ(dir.Read("other"), left);
+  EXPECT_EQ(dir.List(), "QELMar.DAT other");
+}
+
+INSTANTIATE_TEST_SUITE_P(SizeLimits, LimitedRewrite,
+                         ::testing::Values(Limit{"Below100", 100, 101}, Limit{"Below500", 500, 101},
+                                           Limit{"OneByteShort", 875, 101},
+                                           Limit{"JustTheNewLength", 876, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A rewrite that fails part way: the old bytes go back whole where they can; where they
+// cannot, the new content stands whole and the replacement says the file may be damaged.
+struct PartWay {
+  const char* name;
+  std::vector<std::pair<FileStep, int>> faults;  // each on its step's first call
+  int syncFault;                                 // or on the sync's call of this number (0: none)
+  bool damaged;
+};
+
+class FailedPartWay : public InPlace, public ::testing::WithParamInterface<PartWay> {};
+
+TEST_P(FailedPartWay, PutsTheOldBytesBackOrSaysTheFileMayBeDamaged) {
+  const PartWay& c = GetParam();
+  for (const auto& [step, error] : c.faults) runtime::InjectFault(step, 1, error);
+  if (c.syncFault != 0) runtime::InjectFault(FileStep::kCopySync, c.syncFault, EIO);
+  bool damaged = false;
+  EXPECT_EQ(ReplaceTelling("QELMar.DAT", kNew, damaged), 160);
+  EXPECT_EQ(damaged, c.damaged);
+  EXPECT_EQ(dir.Read("QELMar.DAT"), c.damaged ? kNew : kOld) << "never a piece of each";
+  EXPECT_EQ(dir.Read("other"), dir.Read("QELMar.DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailedPartWay,
+    ::testing::Values(
+        PartWay{"TheWriteFailsAtOnce", {{FileStep::kCopyWrite, EIO}}, 0, false},
+        PartWay{"TheSyncBeforeTheCutFails", {}, 1, false},
+        PartWay{"TheCutFails", {{FileStep::kCopyTruncate, EIO}}, 0, false},
+        PartWay{"TheSyncAfterTheCutFails", {}, 2, true},
+        PartWay{"ThePutBackFails", {{FileStep::kPutBack, EIO}}, 1, true},
+        PartWay{"ThePutBackIsShort", {{FileStep::kPutBack, runtime::kShortWrite}}, 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InPlace, AFailureLeavesTheTailPastTheNewLengthAsItWas) {
+  // Only the bytes the new content goes over are kept to put back: the tail is never touched
+  // before the cut, so the old file comes back whole however long it is.
+  std::string longOld = kOld + std::string(100000, 't');
+  dir.Write("QELMar.DAT", longOld);
+  runtime::InjectFault(FileStep::kCopySync, 1, EIO);
+  EXPECT_EQ(Replace("QELMar.DAT", kNew), 160);
+  EXPECT_EQ(dir.Read("QELMar.DAT"), longOld);
 }
 
 // Two writers start at the same moment, many times: every time the file is one of the two

@@ -30,8 +30,9 @@ std::vector<KeyEvent> ModifiedCharacter(int code, int modifiers) {
   switch (code) {
     case keys::kEsc:
       return {HasAlt(modifiers) ? Extended(keys::kAltEsc) : Key(keys::kEsc)};
-    case keys::kEnter:
-      return {HasAlt(modifiers) ? Extended(keys::kAltEnter) : Key(keys::kEnter)};
+    case keys::kEnter:  // Ctrl+Enter is LF on the PC
+      if (HasAlt(modifiers)) return {Extended(keys::kAltEnter)};
+      return {Key((modifiers & kCtrlBit) ? keys::kLineFeed : keys::kEnter)};
     case keys::kTab:
       if (HasAlt(modifiers)) return {Extended(keys::kAltTab)};
       return {(modifiers & kShiftBit) ? Extended(keys::kShiftTab) : Key(keys::kTab)};
@@ -96,15 +97,16 @@ std::vector<KeyEvent> CsiKey(const Sequence& s, std::string_view raw, TerminalKe
   if (s.final == 'R' && !(s.params.size() <= 1 || (s.params.size() == 2 && s.params[0] == 1))) {
     return {reply};  // F3 with modifiers is CSI 1 ; m R; anything else is a cursor position report
   }
-  if (terminal.csiPIsDelete && s.final == 'P' && s.params.empty()) {
+  // A bare CSI P: F1 under the kitty keyboard protocol, st's Delete elsewhere.
+  if (!terminal.kittyProtocol && s.final == 'P' && s.params.empty()) {
     return {NamedKey(Named::kDel, addedModifiers)};
   }
   if (auto key = LetterKeyOf(s.final, mods, kShiftBit | addedModifiers)) return {*key};
   if (s.final == 'Z') return {Extended(HasAlt(addedModifiers) ? keys::kAltTab : keys::kShiftTab)};
   if (s.final == 'u') return ModifiedCharacter(s.Param(0, 0), mods);
   for (const NumberFinalKey& row : kNumberFinalKeys) {
-    if (row.final == s.final && s.params.size() == 1 && s.params[0] == row.number) {
-      return {NamedKey(row.key, addedModifiers)};
+    if (row.final == s.final && s.params.size() <= 1 && s.Param(0, 0) == row.number) {
+      return {NamedKey(row.key, row.modifiers | addedModifiers)};
     }
   }
   const int finalModifiers = TildeFinalModifiers(s.final);

@@ -17,8 +17,8 @@ inline constexpr std::size_t kMaxKeysAhead = 1024;
 
 class Input {
  public:
-  // Watches the terminal and the wake pipe; utf8: the terminal sends UTF-8; keys: what its
-  // terminfo entry says of its keys. False (errno set) when it cannot.
+  // Watches the terminal and the wake pipe; utf8: the terminal sends UTF-8; keys: what the
+  // probe's rules say of its keys. False (errno set) when it cannot.
   bool Open(int ttyFd, int wakeFd, bool utf8, TerminalKeys keys);
 
   // Waits up to waitMs milliseconds (negative: until something comes) for input or a wake, then
@@ -35,6 +35,8 @@ class Input {
   bool TakeGotKey();
   // Makes TakeGotKey say a key has arrived.
   void NoteGotKey() { gotKey_ = true; }
+  // The kitty keyboard protocol is in force from now on.
+  void UseKittyProtocol() { keys_.kittyProtocol = true; }
 
  private:
   void Decode(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies);
@@ -43,7 +45,7 @@ class Input {
   int wakeFd_ = -1;
   int epollFd_ = -1;
   bool utf8_ = true;
-  TerminalKeys keys_;  // what the terminal's terminfo entry says of its keys
+  TerminalKeys keys_;  // what the probe's rules and the front end say of the terminal's keys
   std::string input_;  // bytes of an unfinished sequence: at most one read and one sequence
   Skip skip_ = Skip::kNone;
   long long lastInputAt_ = 0;

@@ -202,9 +202,11 @@ Step DecodeEscape(std::string_view in, int quietMs, TerminalKeys terminal, int a
       if (in.size() == 2) {
         return quiet ? Step::Done(2, Extended(keys::kAltEsc)) : Step::More(kEscTimeoutMs);
       }
-      // Esc before a whole key sequence is Alt with that key: urxvt sends Alt+Up as ESC ESC [ A
-      // in one write. Before anything else (an answer, a broken sequence) it is Esc.
-      if (addedModifiers == 0 && (in[2] == '[' || in[2] == 'O')) {
+      // Esc before a whole key sequence is Alt with that key where the terminal sends Alt so:
+      // urxvt sends Alt+Up as ESC ESC [ A in one write. Elsewhere, and before anything else (an
+      // answer, a broken sequence), it is Esc, and the sequence a key of its own.
+      if (terminal.escBeforeSequenceIsAlt && addedModifiers == 0 &&
+          (in[2] == '[' || in[2] == 'O')) {
         Step inner = DecodeEscape(in.substr(1), quietMs, terminal, kAltBit);
         if (inner.kind == Step::kNeedMore) return inner;
         const bool keys = !inner.events.empty() && inner.length >= 3 &&
@@ -236,7 +238,9 @@ Step DecodeEscape(std::string_view in, int quietMs, TerminalKeys terminal, int a
 }  // namespace
 
 Skip SkipAfterQuiet(Skip skip, int quietMs) {
-  return skip == Skip::kStringRest && quietMs >= kAnswerPartMs ? Skip::kNone : skip;
+  if (skip == Skip::kStringRest && quietMs >= kAnswerPartMs) return Skip::kNone;
+  if (skip == Skip::kLineEnd && quietMs >= kEscTimeoutMs) return Skip::kNone;
+  return skip;
 }
 
 Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8, bool answerOwed,
@@ -246,6 +250,8 @@ Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8, bool answerOw
   Skip skip = skipping;
   while (at < input.size()) {
     const std::string_view rest = input.substr(at);
+    const bool afterCr = skip == Skip::kLineEnd;  // a LF now is the line end's: never an Enter
+    if (afterCr) skip = Skip::kNone;
     if (skip != Skip::kNone) {
       const Skipped skipped = SkipRest(rest, skip, quietMs);
       at += skipped.length;
@@ -263,7 +269,9 @@ Decoded DecodeKeys(std::string_view input, int quietMs, bool utf8, bool answerOw
       // decides it once the answer's deadline has passed.
       step = DecodeEscape(rest, answerOwed ? 0 : quietMs, terminal);
     } else if (b < 0x80) {
-      step = Step::Done(1, AsciiKey(b));
+      const bool keypadEnter = b == keys::kLineFeed && terminal.lineFeedIsKeypadEnter && !afterCr;
+      step = Step::Done(1, keypadEnter ? Key(keys::kEnter) : AsciiKey(b));
+      if (b == keys::kEnter) step.skip = Skip::kLineEnd;
     } else if (utf8) {
       step = DecodeUtf8(rest, quietMs);
     } else {

@@ -5,17 +5,17 @@
 //
 // Printable characters are themselves, DEL and ^H are Backspace (8), a lone Esc is 27 once the
 // terminal has been quiet for kEscTimeoutMs, and Esc twice alone is Alt+Esc. Escape sequences
-// (CSI and SS3 with xterm's modifier parameter, the Linux console's and rxvt's forms, the kitty
-// keyboard protocol's CSI u) become 0 and the scan code; Esc before a character is Alt and the
-// key that character is on. Ctrl-C is a break; every other control byte, Ctrl-Z among them, is a
-// key. A typed non-ASCII character becomes its code page 437 byte or is dropped. Sequences that
-// are not keys (the terminal's answers to queries) come out as replies, whenever they arrive, so
-// that no answer is ever read as keys. Unknown or broken control sequences are dropped whole.
-// Esc and a string sequence's first byte (] P _ ^ X) is Alt and that key unless an answer's
-// string follows it in the same burst. Esc before a whole key sequence is Alt with that key
-// (urxvt's Alt). LF is Enter (alacritty's keypad Enter). A sequence longer than any key or
-// answer is skipped to its end, so that no flood of input is kept or decoded twice. The sequences
-// themselves are in KeyTables.h, the CSI and SS3 parsing in ControlSequences.h.
+// (CSI and SS3 with xterm's modifier parameter, the Linux console's, rxvt's and st's forms, the
+// kitty keyboard protocol's CSI u) become 0 and the scan code; Esc before a character is Alt and
+// the key that character is on. Ctrl-C is a break; every other control byte, Ctrl-Z among them,
+// is a key, LF (Ctrl-J, and Ctrl+Enter as the PC gives it) too. A typed non-ASCII character becomes
+// its code page 437 byte or is dropped. Sequences that are not keys (the terminal's answers to
+// queries) come out as replies, whenever they arrive, so that no answer is ever read as keys.
+// Unknown or broken control sequences are dropped whole. Esc and a string sequence's first byte (]
+// P _ ^ X) is Alt and that key unless an answer's string follows it in the same burst. What differs
+// between terminals in ways the bytes cannot tell is in TerminalKeys. A sequence longer than any
+// key or answer is skipped to its end, so that no flood of input is kept or decoded twice. The
+// sequences themselves are in KeyTables.h, the CSI and SS3 parsing in ControlSequences.h.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -32,11 +32,13 @@ inline constexpr int kAnswerPartMs = 500;
 // line) and is skipped to its end without being kept, so that memory stays flat.
 inline constexpr std::size_t kMaxSequenceBytes = 512;
 
-// What the decoder is skipping when a read ends: the rest of a sequence it dropped.
+// What the decoder is in the middle of when a read ends: the rest of a sequence it dropped, or
+// of a line end.
 enum class Skip {
   kNone,
   kCsiRest,     // parameter and intermediate bytes up to a final byte
   kStringRest,  // a string's text up to its terminator (BEL or ESC backslash)
+  kLineEnd,     // a CR came: a LF at once after it ends the line (a paste), and is no Enter
 };
 
 // A control sequence as the decoder parsed it: CSI or SS3 (ESC, the introducer, a leader, the
@@ -77,15 +79,27 @@ struct Decoded {
   Skip skipping = Skip::kNone;
 };
 
-// What a terminal's terminfo entry says of the keys whose sequences differ between terminals.
+// The keys whose bytes mean different keys on different terminals, as the probe's rules and the
+// front end know the terminal.
 struct TerminalKeys {
-  // Delete sends CSI P (terminfo kdch1), which is F1 on the terminals that share xterm's keys.
-  bool csiPIsDelete = false;
+  // The kitty keyboard protocol is in force (the front end switched it on): there a bare CSI P
+  // is F1. Everywhere else it is Delete (st's, with the keypad numeric); F1 is SS3 P, or CSI P
+  // with a modifier parameter.
+  bool kittyProtocol = false;
+  // The terminal sends LF for the keypad's Enter (alacritty, whose Ctrl-J is LF too): LF is
+  // Enter there, unless it comes at once after a CR. Elsewhere LF is Ctrl-J (10), as Ctrl+Enter
+  // is on the PC.
+  bool lineFeedIsKeypadEnter = false;
+  // The terminal sends Alt with a special key as Esc and the key's sequence in one write (the
+  // rxvt family): Esc before a whole key sequence is Alt with that key there. Elsewhere it is
+  // Esc and then the key, as when a link delivers the two presses together.
+  bool escBeforeSequenceIsAlt = false;
 };
 
 // The skip to decode new bytes with, after the terminal has been quiet this long: the rest of
-// a string comes at once or not at all (after a pause the bytes are keys again); the rest of a
-// control sequence is skipped whenever it comes, up to its final byte.
+// a string comes at once or not at all (after a pause the bytes are keys again), a line end's
+// LF comes at once after its CR; the rest of a control sequence is skipped whenever it comes, up
+// to its final byte.
 Skip SkipAfterQuiet(Skip skip, int quietMs);
 
 // Decodes what can be decoded of `input`. quietMs: how long since the last byte of input

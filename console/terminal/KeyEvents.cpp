@@ -45,9 +45,6 @@ KeyEvent AsciiKey(std::uint8_t b) {
   if (b == keys::kCtrlC) return {KeyEvent::kBreak, {}, {}};
   if (b == 0) return Extended(keys::kCtrlAt);  // the NUL byte, typed as Ctrl-@
   if (b == keys::kRubout) return Key(keys::kBackspace);
-  // LF is Enter: in raw mode only alacritty's keypad Enter sends it (and Ctrl-J, which the
-  // programs take for nothing else).
-  if (b == keys::kLineFeed) return Key(keys::kEnter);
   return Key(b);
 }
 

@@ -22,7 +22,8 @@ KeyEvent NamedKey(Named key, int modifiers);
 // The Alt scan code of the key a character is on, if the PC has one.
 std::optional<std::uint8_t> AltScanCode(std::uint8_t ch);
 
-// A control byte or ASCII character as a key (Ctrl-C a break, DEL Backspace, NUL Ctrl-@).
+// A control byte or ASCII character as a key (Ctrl-C a break, DEL Backspace, NUL Ctrl-@, LF
+// itself: Ctrl-J).
 KeyEvent AsciiKey(std::uint8_t b);
 // A typed character: ASCII as itself, others as their code page 437 byte or nothing.
 std::vector<KeyEvent> CharacterKey(char32_t c);

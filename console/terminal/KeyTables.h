@@ -115,16 +115,20 @@ inline constexpr TildeKey kTildeKeys[] = {
     {34, Named::kF10, kShiftBit},
 };
 
-// Keys a terminal sends as a control sequence of another kind: st's Insert without keypad
-// transmit mode is CSI 4 h.
+// Keys a terminal sends as a control sequence of another kind, with the modifiers they carry:
+// st's, with the keypad numeric (its Delete, CSI P, is in the decoder: it shares its sequence
+// with F1 under the kitty keyboard protocol). number 0: the sequence has no parameter.
 struct NumberFinalKey {
   int number;
   char final;
   Named key;
+  int modifiers;
 };
 
 inline constexpr NumberFinalKey kNumberFinalKeys[] = {
-    {4, 'h', Named::kIns},
+    {4, 'h', Named::kIns, 0},         {0, 'L', Named::kIns, kCtrlBit},
+    {0, 'M', Named::kDel, kCtrlBit},  {2, 'K', Named::kDel, kShiftBit},
+    {0, 'K', Named::kEnd, kShiftBit}, {0, 'J', Named::kEnd, kCtrlBit},
 };
 
 // rxvt's final bytes in place of ~ that carry modifiers of their own.

@@ -63,6 +63,13 @@ bool UnderMultiplexer(const Environment& env) {
          env.term.rfind("screen", 0) == 0;
 }
 
+TerminalKeys KeysOf(const Environment& env) {
+  for (const TerminalKeyRule& rule : kTerminalKeyRules) {
+    if (env.term.rfind(rule.termStart, 0) == 0) return rule.keys;
+  }
+  return {};
+}
+
 bool ErasesInColour(const Environment& env, bool terminfoSaysSo) {
   if (!env.sty.empty() && env.term.rfind("screen", 0) != 0) return false;
   return terminfoSaysSo;

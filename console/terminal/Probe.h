@@ -1,8 +1,8 @@
 #pragma once
 // What the terminal can do, from its environment, its terminfo entry and its answers to queries:
-// every rule about the environment (the colours, UTF-8, sextants, SSH, the Linux console, the
-// multiplexers) and about the answers, as pure functions tested alone, and the probe itself, one
-// object: what the terminal has been asked and owes, how long its link takes, what it answered.
+// every rule about the environment (the colours, UTF-8, sextants, the keys, SSH, the Linux console,
+// the multiplexers) and about the answers, as pure functions tested alone, and the probe itself,
+// one object: what the terminal has been asked and owes, how long its link takes, what it answered.
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -46,6 +46,19 @@ bool AsksModes(const Environment& env);
 
 // Whether the terminal is tmux or GNU screen: TMUX or STY set, or TERM naming one of them.
 bool UnderMultiplexer(const Environment& env);
+
+// The keys whose bytes mean different keys on different terminals, where no terminfo entry
+// tells: by TERM's first letters, the first row that matches. The kitty keyboard protocol's
+// part is the front end's, once the terminal has said it has it.
+struct TerminalKeyRule {
+  std::string_view termStart;
+  TerminalKeys keys;
+};
+inline constexpr TerminalKeyRule kTerminalKeyRules[] = {
+    {"alacritty", {.lineFeedIsKeypadEnter = true}},  // its keypad Enter and Ctrl-J send LF
+    {"rxvt", {.escBeforeSequenceIsAlt = true}},      // rxvt-unicode's Alt+Up is ESC ESC [ A
+};
+TerminalKeys KeysOf(const Environment& env);
 
 // Whether erasing fills with the current background, given what the terminfo entry says (bce).
 // GNU screen erases in its default colours unless told otherwise (defbce), whatever the entry:

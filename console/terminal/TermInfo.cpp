@@ -43,7 +43,6 @@ TermInfo LookUpTerminal(const char* term) {
   out.can.eraseCharacters = Capability("ech") == "\x1b[%p1%dX";
   out.can.eraseLine = Capability("el") == "\x1b[K";
   out.can.repeat = Capability("rep") == "%p1%c\x1b[%p2%{1}%-%db";
-  out.keys.csiPIsDelete = Capability("kdch1") == "\x1b[P";
   del_curterm(cur_term);
   return out;
 }

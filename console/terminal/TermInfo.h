@@ -3,7 +3,6 @@
 // macros with everyday names).
 #include <string>
 
-#include "console/terminal/KeyDecoder.h"
 #include "console/terminal/Writer.h"
 
 namespace console::terminal {
@@ -21,8 +20,6 @@ struct TermInfo {
   // of the line (el) and repeat the last character (rep), each only when the entry has it in the
   // form the writer sends (CSI n X, CSI K, CSI n b).
   Abilities can;
-  // What the entry says of the keys whose sequences differ between terminals.
-  TerminalKeys keys;
 };
 
 TermInfo LookUpTerminal(const char* term);

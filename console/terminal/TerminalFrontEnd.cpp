@@ -202,9 +202,12 @@ class TerminalFrontEnd : public FrontEnd {
     void (TerminalFrontEnd::*take)(const Sequence&);
   };
 
-  // The keyboard protocol is there: from now on it tells Esc apart (not pushed while leaving).
+  // The keyboard protocol is there: from now on it tells Esc apart (not pushed while leaving),
+  // and a bare CSI P is its F1.
   void TakeKeyboardProtocol(const Sequence&) {
-    if (!leaving_) tty::UseKittyKeys();
+    if (leaving_) return;
+    tty::UseKittyKeys();
+    input_.UseKittyProtocol();
   }
   void TakeModeReport(const Sequence& answer) { tty::TakeModeReport(answer); }
   void TakeRepeatCheck(const Sequence& answer) {
@@ -356,7 +359,7 @@ TerminalFrontEnd* Attach() {
     return nullptr;
   }
   Input input;
-  if (!input.Open(tty::Fd(), signals::WakeFd(), LocaleIsUtf8(env), info.keys)) {
+  if (!input.Open(tty::Fd(), signals::WakeFd(), LocaleIsUtf8(env), KeysOf(env))) {
     CannotSetUp();
     return nullptr;
   }

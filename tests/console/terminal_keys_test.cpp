@@ -169,17 +169,27 @@ const DecodeCase kCases[] = {
      K({'a'})},
     {"Alt with an unfinished character", "\x1b\xe2\x95", "", kEscTimeoutMs},
     {"Alt+Esc", "\x1b\x1b", X(keys::kAltEsc), kEscTimeoutMs},
-    // urxvt sends Alt with a special key as Esc and the key's sequence in one write.
-    {"Esc before Up is Alt+Up", "\x1b\x1b[A", X(keys::kAltUp)},
-    {"Esc before F1 is Alt+F1", "\x1b\x1b[11~", X(keys::kAltF1)},
-    {"Esc before SS3 Down is Alt+Down", "\x1b\x1bOB", X(keys::kAltDown)},
-    {"Esc before Ctrl+Up is Alt+Up", "\x1b\x1b[1;5A", X(keys::kAltUp)},
-    {"Esc before rxvt Ctrl+Up is Alt+Up", "\x1b\x1bOa", X(keys::kAltUp)},
-    {"Esc before Linux console F2 is Alt+F2", "\x1b\x1b[[B", X(keys::kAltF2)},
-    {"Esc before kitty Alt+D is Alt+D", "\x1b\x1b[100;3u", X(keys::kAltD)},
+    // Esc pressed, then a key, delivered together (a link that packs them, a web terminal).
+    {"Esc before Up is Esc and Up", "\x1b\x1b[A", K({keys::kEsc}) + X(keys::kUp)},
+    {"Esc Down Enter in one read", "\x1b\x1bOB\r",
+     K({keys::kEsc}) + X(keys::kDown) + K({keys::kEnter})},
     {"Esc before an answer is Esc", "\x1b\x1b[?62;4c", K({keys::kEsc}) + "<R:[?62;4c>"},
-    {"Esc before an unknown sequence is Esc", "\x1b\x1b[99~", K({keys::kEsc})},
-    {"LF is Enter", "\n", K({keys::kEnter})},
+    // LF is Ctrl-J, which Ctrl+Enter gives on the PC too; it is no Enter.
+    {"LF is Ctrl-J", "\n", K({keys::kLineFeed})},
+    {"CR LF is Enter and Ctrl-J", "\r\n", K({keys::kEnter, keys::kLineFeed})},
+    {"kitty Ctrl+J", "\x1b[106;5u", K({keys::kLineFeed})},
+    {"kitty Ctrl+Enter", "\x1b[13;5u", K({keys::kLineFeed})},
+    {"kitty Shift+Enter", "\x1b[13;2u", K({keys::kEnter})},
+    {"kitty keypad Ctrl+Enter", "\x1b[57414;5u", K({keys::kLineFeed})},
+    {"modifyOtherKeys Ctrl+Enter", "\x1b[27;5;13~", K({keys::kLineFeed})},
+    // st's Delete and its other editing keys with the keypad numeric.
+    {"st Delete", "\x1b[P", X(keys::kDel)},
+    {"st Shift+End", "\x1b[K", X(keys::kEnd)},
+    {"st Shift+Delete", "\x1b[2K", X(keys::kDel)},
+    {"st Ctrl+End", "\x1b[J", X(keys::kCtrlEnd)},
+    {"st Ctrl+Delete", "\x1b[M", X(keys::kCtrlDel)},
+    {"st Ctrl+Insert", "\x1b[L", X(keys::kCtrlIns)},
+    {"st Insert", "\x1b[4h", X(keys::kIns)},
     {"Esc then Ctrl-C", "\x1b\x03", K({keys::kEsc}) + "<BRK>"},
     {"e acute", "\xc3\xa9", K({130})},
     {"u umlaut", "\xc3\xbc", K({129})},
@@ -267,6 +277,60 @@ const DecodeCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Decode, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return testsupport::RowName(info.param.what); });
+
+// Keys whose bytes mean another key on some terminals, as the front end knows the terminal.
+constexpr TerminalKeys kKittyKeys{.kittyProtocol = true};
+constexpr TerminalKeys kAlacrittyKeys{.lineFeedIsKeypadEnter = true};
+constexpr TerminalKeys kRxvtKeys{.escBeforeSequenceIsAlt = true};
+
+struct TerminalCase {
+  const char* what;
+  TerminalKeys terminal;
+  std::string input;
+  std::string keys;
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* os) {
+  *os << testsupport::RowName(c.what);
+}
+
+class DecodeOn : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(DecodeOn, GivesThePcKeys) {
+  const TerminalCase& c = GetParam();
+  const Decoded d = DecodeKeys(c.input, 100, true, false, c.terminal);
+  EXPECT_EQ(Show(d.events), c.keys) << c.what;
+  EXPECT_EQ(d.consumed, c.input.size()) << c.what;
+}
+
+const TerminalCase kTerminalCases[] = {
+    // Under the kitty keyboard protocol F1 is a bare CSI P; its other forms are F1 everywhere.
+    {"kitty protocol F1", kKittyKeys, "\x1b[P", X(keys::kF1)},
+    {"kitty protocol Delete", kKittyKeys, "\x1b[3~", X(keys::kDel)},
+    {"kitty protocol Ctrl+F1", kKittyKeys, "\x1b[1;5P", X(keys::kCtrlF1)},
+    {"Ctrl+F1 elsewhere", {}, "\x1b[1;5P", X(keys::kCtrlF1)},
+    {"SS3 F1 elsewhere", {}, "\x1bOP", X(keys::kF1)},
+    // alacritty sends LF for the keypad's Enter.
+    {"alacritty keypad Enter", kAlacrittyKeys, "\n", K({keys::kEnter})},
+    {"alacritty keypad Enter twice", kAlacrittyKeys, "\n\n", K({keys::kEnter, keys::kEnter})},
+    {"alacritty pasted line end", kAlacrittyKeys, "ab\r\ncd",
+     K({'a', 'b', keys::kEnter, keys::kLineFeed, 'c', 'd'})},
+    {"alacritty kitty Ctrl+J", kAlacrittyKeys, "\x1b[106;5u", K({keys::kLineFeed})},
+    // rxvt sends Alt with a special key as Esc and the key's sequence in one write.
+    {"rxvt Esc before Up is Alt+Up", kRxvtKeys, "\x1b\x1b[A", X(keys::kAltUp)},
+    {"rxvt Esc before F1 is Alt+F1", kRxvtKeys, "\x1b\x1b[11~", X(keys::kAltF1)},
+    {"rxvt Esc before SS3 Down is Alt+Down", kRxvtKeys, "\x1b\x1bOB", X(keys::kAltDown)},
+    {"rxvt Esc before Ctrl+Up is Alt+Up", kRxvtKeys, "\x1b\x1b[1;5A", X(keys::kAltUp)},
+    {"rxvt Esc before its Ctrl+Up is Alt+Up", kRxvtKeys, "\x1b\x1bOa", X(keys::kAltUp)},
+    {"rxvt Esc before Linux console F2 is Alt+F2", kRxvtKeys, "\x1b\x1b[[B", X(keys::kAltF2)},
+    {"rxvt Esc before kitty Alt+D is Alt+D", kRxvtKeys, "\x1b\x1b[100;3u", X(keys::kAltD)},
+    {"rxvt Esc before an answer is Esc", kRxvtKeys, "\x1b\x1b[?62;4c",
+     K({keys::kEsc}) + "<R:[?62;4c>"},
+    {"rxvt Esc before an unknown sequence is Esc", kRxvtKeys, "\x1b\x1b[99~", K({keys::kEsc})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DecodeOn, ::testing::ValuesIn(kTerminalCases),
                          [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 struct Pending {
@@ -439,6 +503,7 @@ TEST(DecodeStream, AnyBytesAreDecidedAndGiveOnlyWholeKeys) {
 // The input as the terminal front end keeps it: the bytes that come, in reads of `chunk`,
 // decoded with what is left of the last read and the skip the last decode handed on.
 struct Stream {
+  TerminalKeys terminal;
   std::string pending;
   Skip skip = Skip::kNone;
   std::string keys;  // the key events, shown
@@ -450,7 +515,7 @@ struct Stream {
     if (!bytes.empty()) skip = SkipAfterQuiet(skip, quietMs);
     pending += bytes;
     mostPending = std::max(mostPending, pending.size());
-    Decoded d = DecodeKeys(pending, quietMs, true, false, {}, skip);
+    Decoded d = DecodeKeys(pending, quietMs, true, false, terminal, skip);
     for (const auto& e : d.events) (e.kind == KeyEvent::kReply ? replies : keys) += Show({e});
     pending.erase(0, d.consumed);
     skip = d.skipping;
@@ -515,6 +580,21 @@ TEST(FloodOfInput, AControlByteEndsTheSkipAndIsAKey) {
   EXPECT_EQ(stream.keys, K({keys::kEnter}) + X(keys::kUp) + X(keys::kDown));
 }
 
+// A line end split between two reads is still one Enter on alacritty; a LF after a pause is
+// its keypad Enter.
+TEST(LineEnd, ALineFeedAtOnceAfterACrIsNoEnterEvenInTheNextRead) {
+  Stream atOnce;
+  atOnce.terminal = kAlacrittyKeys;
+  atOnce.Feed("a\r");
+  atOnce.Feed("\nb");
+  EXPECT_EQ(atOnce.keys, K({'a', keys::kEnter, keys::kLineFeed, 'b'}));
+  Stream later;
+  later.terminal = kAlacrittyKeys;
+  later.Feed("a\r");
+  later.Feed("\nb", kEscTimeoutMs);
+  EXPECT_EQ(later.keys, K({'a', keys::kEnter, keys::kEnter, 'b'}));
+}
+
 // A late answer split by the network (no answer owed any more): its rest is never typed.
 struct LateSplit {
   const char* what;
@@ -563,8 +643,8 @@ std::uint8_t ExpectedScan(const ScanCodes& codes, int modifiers) {
   return codes.plain;
 }
 
-std::string KeysOf(const std::string& input) {
-  return Show(DecodeKeys(input, 100).events);
+std::string KeysOf(const std::string& input, TerminalKeys terminal = {}) {
+  return Show(DecodeKeys(input, 100, true, false, terminal).events);
 }
 
 TEST(DecoderTables, EveryTildeNumberGivesItsKeyWithEveryModifier) {
@@ -595,7 +675,8 @@ TEST(DecoderTables, EveryFinalLetterGivesItsKeyAfterCsiAndSs3) {
       EXPECT_EQ(KeysOf(std::string("\x1bO") + row.final), X(codes.ctrl));
       continue;
     }
-    EXPECT_EQ(KeysOf(std::string("\x1b[") + row.final), X(codes.plain));
+    // A bare CSI P is F1 only under the kitty keyboard protocol (st's Delete elsewhere).
+    EXPECT_EQ(KeysOf(std::string("\x1b[") + row.final, kKittyKeys), X(codes.plain));
     EXPECT_EQ(KeysOf(std::string("\x1bO") + row.final), X(codes.plain));
     for (int modifiers = 1; modifiers < 16; ++modifiers) {
       const std::string parameter = "1;" + std::to_string(modifiers + 1);
@@ -604,6 +685,17 @@ TEST(DecoderTables, EveryFinalLetterGivesItsKeyAfterCsiAndSs3) {
       EXPECT_EQ(KeysOf("\x1bO" + parameter + row.final), X(ExpectedScan(codes, modifiers)))
           << "modifiers " << modifiers;
     }
+  }
+}
+
+TEST(DecoderTables, EveryNumberFinalRowGivesItsKey) {
+  for (const NumberFinalKey& row : kNumberFinalKeys) {
+    const std::string number = row.number == 0 ? "" : std::to_string(row.number);
+    SCOPED_TRACE("CSI " + number + " " + row.final);
+    EXPECT_EQ(KeysOf("\x1b[" + number + row.final),
+              X(ExpectedScan(ScanCodesOf(row.key), row.modifiers)));
+    EXPECT_EQ(KeysOf("\x1b[" + number + row.final, kKittyKeys),
+              X(ExpectedScan(ScanCodesOf(row.key), row.modifiers)));
   }
 }
 
@@ -642,17 +734,6 @@ TEST(DecoderTables, NamedKeysHaveCodesOfTheirOwn) {
       EXPECT_NE(kScanCodes[a].alt, kScanCodes[b].alt) << a << " " << b;
     }
   }
-}
-
-// CSI P is Delete on a terminal whose terminfo entry says so, and F1 everywhere else.
-TEST(DecodeTerminalKeys, CsiPIsDeleteOnlyWhereTheTerminalSaysSo) {
-  const TerminalKeys csiPDelete{.csiPIsDelete = true};
-  EXPECT_EQ(Show(DecodeKeys("\x1b[P", 100).events), X(keys::kF1));
-  EXPECT_EQ(Show(DecodeKeys("\x1b[P", 100, true, false, csiPDelete).events), X(keys::kDel));
-  // The other forms of F1 stay F1 there.
-  EXPECT_EQ(Show(DecodeKeys("\x1bOP", 100, true, false, csiPDelete).events), X(keys::kF1));
-  EXPECT_EQ(Show(DecodeKeys("\x1b[11~", 100, true, false, csiPDelete).events), X(keys::kF1));
-  EXPECT_EQ(Show(DecodeKeys("\x1b[1;5P", 100, true, false, csiPDelete).events), X(keys::kCtrlF1));
 }
 
 TEST(DecodeLatin1, HighBytesAreLatin1WithoutUtf8) {

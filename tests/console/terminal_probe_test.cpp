@@ -1,6 +1,6 @@
 // The probe: the rules that choose from the environment and terminfo (the colours, UTF-8,
-// sextants, SSH, the Linux console, the multiplexers), the answers it takes, and how long it
-// waits for them.
+// sextants, the keys, SSH, the Linux console, the multiplexers), the answers it takes, and how
+// long it waits for them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,6 +109,34 @@ INSTANTIATE_TEST_SUITE_P(
         EnvironmentCase{"NoLocale", With(Term("xterm"), &E::lang, ""), false, false, false, true,
                         false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The keys that differ between terminals by TERM: alacritty's LF is its keypad Enter, the rxvt
+// family's Esc before a key's sequence is Alt; every other terminal has neither, and the kitty
+// keyboard protocol waits for the terminal's own word.
+TEST(Probe, KnowsTheKeysOfTheTerminalsThatSendThemTheirOwnWay) {
+  const struct {
+    const char* term;
+    bool lineFeedIsKeypadEnter, escBeforeSequenceIsAlt;
+  } cases[] = {
+      {"alacritty", true, false},
+      {"alacritty-direct", true, false},
+      {"rxvt-unicode-256color", false, true},
+      {"rxvt-unicode", false, true},
+      {"rxvt", false, true},
+      {"xterm-256color", false, false},
+      {"st-256color", false, false},
+      {"xterm-kitty", false, false},
+      {"tmux-256color", false, false},
+      {"screen", false, false},
+      {"", false, false},
+  };
+  for (const auto& c : cases) {
+    const TerminalKeys keys = KeysOf(Term(c.term));
+    EXPECT_EQ(keys.lineFeedIsKeypadEnter, c.lineFeedIsKeypadEnter) << c.term;
+    EXPECT_EQ(keys.escBeforeSequenceIsAlt, c.escBeforeSequenceIsAlt) << c.term;
+    EXPECT_FALSE(keys.kittyProtocol) << c.term;
+  }
+}
 
 // Inside GNU screen an entry of screen's own says whether erasing takes the background (screen's
 // defbce gives screen-bce); any other entry is the outer terminal's, and screen erases in its

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,9 +15,8 @@
 
 #include "console/Keys.h"
 #include "console/terminal/KeyDecoder.h"
-#include "console/terminal/TermInfo.h"
+#include "console/terminal/Probe.h"
 #include "tests/support/RowName.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/TerminfoEntry.h"
 
 namespace console::terminal {
@@ -183,6 +180,7 @@ const char kVteKeymap[] = "VTE src/keymap.cc (Alt+Esc: GDK_Escape with Alt is ES
 const char kUrxvtPty[] = "rxvt-unicode 9.30 (Debian 12) from its pty, keypad numeric, ?1h";
 const char kStPty[] = "stterm 0.9 (Debian 12) from its pty, keypad numeric, ?1h";
 const char kMltermPty[] = "mlterm 3.9.0 (Debian 12) from its pty, keypad numeric, ?1h";
+const char kKitty026Pty[] = "kitty 0.26.5 (Debian 12) from its pty, CSI > 1 u pushed";
 const char kAlacrittyPty[] = "alacritty 0.11.0 (Debian 12) from its pty, either keypad mode";
 const char kLinuxMeta[] = "setmetamode(1): esc, the console's default, sends Alt as an ESC prefix";
 
@@ -368,6 +366,23 @@ std::vector<Single> SingleRows() {
       {"st", "keypad Enter in numeric mode", "\r", PcKey(keys::kEnter), kStPty},
       {"st", "Alt+Up", "\033[1;3A", PcExt(keys::kAltUp), kStPty},
       {"st", "Alt+F1", "\033[1;3P", PcExt(keys::kAltF1), kStPty},
+      {"st", "Del", "\033[P", PcExt(keys::kDel), kStPty},
+      {"st", "keypad Del, Num Lock off", "\033[P", PcExt(keys::kDel), kStPty},
+      {"st", "Shift+End", "\033[K", PcExt(keys::kEnd), kStPty},
+      {"st", "Shift+Del", "\033[2K", PcExt(keys::kDel), kStPty},
+      {"st", "Ctrl+End", "\033[J", PcExt(keys::kCtrlEnd), kStPty},
+      {"st", "Ctrl+Del", "\033[M", PcExt(keys::kCtrlDel), kStPty},
+      {"st", "Ctrl+Ins", "\033[L", PcExt(keys::kCtrlIns), kStPty},
+      {"st", "Ctrl+J", "\n", PcKey(keys::kLineFeed), kStPty},
+      {"kitty 0.26 keyboard protocol", "F1", "\033[P", PcExt(keys::kF1), kKitty026Pty},
+      {"kitty 0.26 keyboard protocol", "Ctrl+Enter", "\033[13;5u", PcKey(keys::kLineFeed),
+       kKitty026Pty},
+      {"kitty 0.26 keyboard protocol", "Ctrl+J", "\033[106;5u", PcKey(keys::kLineFeed),
+       kKitty026Pty},
+      {"kitty 0.26 keyboard protocol", "Ctrl+keypad Enter", "\033[57414;5u", PcKey(keys::kLineFeed),
+       kKitty026Pty},
+      {"xterm modifyOtherKeys", "Ctrl+Enter", "\033[27;5;13~", PcKey(keys::kLineFeed),
+       "xterm ctlseqs, modifyOtherKeys: CSI 27 ; modifiers ; code ~"},
       {"mlterm", "keypad Down, Num Lock off", "\033OB", PcExt(keys::kDown), kMltermPty},
       {"mlterm", "keypad Home, Num Lock off", "\033OH", PcExt(keys::kHome), kMltermPty},
       {"mlterm", "keypad End, Num Lock off", "\033OF", PcExt(keys::kEnd), kMltermPty},
@@ -397,7 +412,32 @@ struct Row {
   std::string sent;
   std::string pc;
   std::string source;
+  TerminalKeys keys;  // what the front end knows of the terminal's keys
 };
+
+// What the front end knows of a terminal's keys: the probe's rules for the TERM it sets, and
+// the kitty keyboard protocol once the terminal has said it has it.
+TerminalKeys KeysOfTerminal(const std::string& name) {
+  const struct {
+    const char* nameStart;
+    const char* term;
+    bool kittyProtocol;
+  } kKnown[] = {
+      {"kitty keyboard protocol", "xterm-kitty", true},
+      {"kitty 0.26 keyboard protocol", "xterm-kitty", true},
+      {"urxvt", "rxvt-unicode-256color", false},
+      {"alacritty", "alacritty", false},
+  };
+  for (const auto& known : kKnown) {
+    if (name.rfind(known.nameStart, 0) != 0) continue;
+    Environment env;
+    env.term = known.term;
+    TerminalKeys keys = KeysOf(env);
+    keys.kittyProtocol = known.kittyProtocol;
+    return keys;
+  }
+  return {};
+}
 
 void PrintTo(const Row& row, std::ostream* os) {
   *os << row.name;
@@ -408,18 +448,19 @@ std::vector<Row> AllRows() {
   for (const Terminal& t : kTerminals) {
     for (std::size_t k = 0; k < kKeyCount; ++k) {
       rows.push_back({std::string(t.name) + " " + kKeys[k].key, t.sent[k], kKeys[k].pc,
-                      std::string(t.source) + " " + kKeys[k].capability});
+                      std::string(t.source) + " " + kKeys[k].capability, KeysOfTerminal(t.name)});
     }
   }
   for (const Single& s : SingleRows()) {
-    rows.push_back({std::string(s.terminal) + " " + s.key, s.sent, s.pc, s.source});
+    rows.push_back({std::string(s.terminal) + " " + s.key, s.sent, s.pc, s.source,
+                    KeysOfTerminal(s.terminal)});
   }
   return rows;
 }
 
-std::string KeyBytes(const std::string& sent) {
+std::string KeyBytes(const Decoded& d) {
   std::string out;
-  for (const KeyEvent& e : DecodeKeys(sent, 100).events) {
+  for (const KeyEvent& e : d.events) {
     if (e.kind == KeyEvent::kKey) out += e.bytes;
   }
   return out;
@@ -429,8 +470,8 @@ class TerminalSends : public ::testing::TestWithParam<Row> {};
 
 TEST_P(TerminalSends, ThePcKey) {
   const Row& row = GetParam();
-  const Decoded d = DecodeKeys(row.sent, 100);
-  EXPECT_EQ(KeyBytes(row.sent), row.pc) << row.source;
+  const Decoded d = DecodeKeys(row.sent, 100, true, false, row.keys);
+  EXPECT_EQ(KeyBytes(d), row.pc) << row.source;
   EXPECT_EQ(d.consumed, row.sent.size()) << row.source;
 }
 
@@ -454,41 +495,6 @@ TEST(TerminalSends, TheTerminfoRowsMatchTheInstalledEntries) {
     EXPECT_EQ(testsupport::TerminfoString(entry, "kent"), std::optional<std::string>(kent))
         << entry;
   }
-}
-
-// A terminfo entry compiled into a directory of the test's own, found through TERMINFO.
-class OwnTerminfo : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* previous = std::getenv("TERMINFO");
-    if (previous != nullptr) previous_ = previous;
-    dir_.Write("entries.src",
-               "qel-csi-p-delete|a terminal whose Delete sends CSI P,\n"
-               "\tkdch1=\\E[P, use=xterm-256color,\n");
-    const std::string compile =
-        "tic -x -o '" + dir_.Path() + "/db' '" + dir_.Path() + "/entries.src' 2>&1";
-    ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
-    setenv("TERMINFO", (dir_.Path() + "/db").c_str(), 1);
-  }
-  void TearDown() override {
-    if (previous_) {
-      setenv("TERMINFO", previous_->c_str(), 1);
-    } else {
-      unsetenv("TERMINFO");
-    }
-  }
-  testsupport::TempDir dir_;
-  std::optional<std::string> previous_;
-};
-
-TEST_F(OwnTerminfo, CsiPIsDeleteWhereTheEntrySaysSo) {
-  ASSERT_EQ(testsupport::TerminfoString("qel-csi-p-delete", "kdch1"),
-            std::optional<std::string>("\033[P"));
-  EXPECT_TRUE(LookUpTerminal("qel-csi-p-delete").keys.csiPIsDelete);
-  for (const char* term : {"xterm-256color", "st-256color", "kitty", "linux", "no-such-terminal"}) {
-    EXPECT_FALSE(LookUpTerminal(term).keys.csiPIsDelete) << term;
-  }
-  EXPECT_FALSE(LookUpTerminal(nullptr).keys.csiPIsDelete);
 }
 
 }  // namespace

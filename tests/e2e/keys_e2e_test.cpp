@@ -1,17 +1,15 @@
-// Keys through the front end's own program in a pseudo-terminal: CSI P is Delete on a terminal
-// whose terminfo entry says that is its Delete and F1 everywhere else; keys typed during the
-// probe kept in order; Esc at once where the keyboard protocol tells it apart; Alt with a
-// string's first byte; an answer split across reads is no keys.
+// Keys through the front end's own program in a pseudo-terminal: CSI P is F1 under the kitty
+// keyboard protocol and Delete everywhere else; keys typed during the probe kept in order; Esc
+// at once where the keyboard protocol tells it apart; Alt with a string's first byte; an answer
+// split across reads is no keys.
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/support/FrontEndRun.h"
 #include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -23,13 +21,18 @@ using testsupport::RowHas;
 using testsupport::StartFrontEndProgram;
 
 // The keys the program receives, as it echoes them on row 5, after CSI P typed on a terminal of
-// type `term` (found in `terminfo` when that is not empty).
-std::string KeysAfterCsiP(const std::string& term, const std::string& terminfo) {
+// type `term`; kittyProtocol: the terminal answers the keyboard protocol's question as kitty
+// does, and the program switches the protocol on first.
+std::string KeysAfterCsiP(const std::string& term, bool kittyProtocol) {
   PtySession::Options o;
   o.environment["TERM"] = term;
-  if (!terminfo.empty()) o.environment["TERMINFO"] = terminfo;
   PtySession s(kFrontEndProgram, o);
   EXPECT_TRUE(s.WaitFor([&] { return RowHas(s, 1, "READY"); })) << s.Screen().Row(1);
+  if (kittyProtocol) {
+    const std::size_t mark = s.Mark();
+    s.Send("\x1b[?0u");
+    EXPECT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b[>1u", mark) != std::string::npos; }));
+  }
   s.Send(
       "\x1b[P"
       "x");
@@ -40,19 +43,14 @@ std::string KeysAfterCsiP(const std::string& term, const std::string& terminfo) 
   return keys.substr(0, keys.find("[120]"));
 }
 
-TEST(TerminalKeys, CsiPIsDeleteOnATerminalWhoseEntrySaysSo) {
-  testsupport::TempDir dir;
-  dir.Write("entries.src",
-            "qel-csi-p-delete|a terminal whose Delete sends CSI P,\n"
-            "\tkdch1=\\E[P, use=xterm-256color,\n");
-  const std::string compile =
-      "tic -x -o '" + dir.Path() + "/db' '" + dir.Path() + "/entries.src' 2>&1";
-  ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
-  EXPECT_EQ(KeysAfterCsiP("qel-csi-p-delete", dir.Path() + "/db"), "[0][83]") << "Delete";
+TEST(TerminalKeys, CsiPIsDeleteWithoutTheKeyboardProtocol) {
+  for (const char* term : {"st-256color", "xterm", "xterm-kitty"}) {
+    EXPECT_EQ(KeysAfterCsiP(term, false), "[0][83]") << term;
+  }
 }
 
-TEST(TerminalKeys, CsiPIsF1Elsewhere) {
-  EXPECT_EQ(KeysAfterCsiP("xterm-256color", ""), "[0][59]") << "F1";
+TEST(TerminalKeys, CsiPIsF1UnderTheKeyboardProtocol) {
+  EXPECT_EQ(KeysAfterCsiP("xterm-kitty", true), "[0][59]");
 }
 
 TEST(Keys, TypedDuringTheProbeAreKeptInOrder) {

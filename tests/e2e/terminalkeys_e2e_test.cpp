@@ -1,11 +1,14 @@
 // dataentry with the keys of terminals that send them their own way: alacritty's keypad Enter
-// (LF) is Enter on the grid, in the editor, the file manager and the swap pop-up; urxvt's Alt
-// with a special key (Esc and the key's sequence in one write) is Alt with that key, never Esc
-// and then the key.
+// (LF) is Enter on the grid, in the editor, the file manager and the swap pop-up, and a pasted
+// line end one Enter; elsewhere LF (Ctrl-J) is no Enter. urxvt's Alt with a special key (Esc and
+// the key's sequence in one write) is Alt with that key; elsewhere Esc and a key delivered
+// together are Esc and the key. st's Delete and its other editing keys with the keypad numeric
+// are the PC's keys, never F1.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "tests/support/MonthFileBytes.h"
 #include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
@@ -46,6 +49,9 @@ TEST(AlacrittyKeypadEnter, IsEnterOnTheGridInTheEditorTheMenuAndTheSwap) {
   s.Send(kF3 + "1" + kEnter + "2" + kEnter);  // the swap pop-up
   ASSERT_TRUE(s.WaitFor([&] { return Shows(s, " 2[AB"); })) << "lines 1 and 2 swapped";
   EXPECT_FALSE(Shows(s, " 1[AB"));
+  s.Send("CD\r\nEF\r\n");  // pasted lines: one line down a line end
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, " 1[CD") && Shows(s, " 2[EF"); }));
+  EXPECT_FALSE(Shows(s, " 3[EF"));
   s.Send(kF2 + kDown + kDown);  // the file manager: Quit QEL Data
   ASSERT_TRUE(s.WaitFor([&] { return Shows(s, "FILE MANAGER"); }));
   s.Send(kEnter);
@@ -70,6 +76,54 @@ TEST(UrxvtAlt, WithUpIsAltUpNotEscAndTheFileManager) {
   ASSERT_TRUE(s.WaitFor([&] { return Shows(s, "FILE MANAGER"); }));
   s.Send("\x1b[B\x1b[B\r");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(LineFeed, IsNoEnterOnTheGridInTheMenuNorInAPaste) {
+  testsupport::TempDir dir;
+  PtySession s(kDataentry, On(dir, "xterm-256color"));
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, "Select the month"); }));
+  s.Send("\n\x1b[C\r");  // Ctrl-J, Right, Enter: February, not January
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, " 1["); }));
+  EXPECT_EQ(s.Screen().Cell(34, 5).bg, 0u) << "Jan is not the month chosen";
+  EXPECT_NE(s.Screen().Cell(44, 5).bg, 0u) << "Feb stays highlighted";
+  s.Send("AB\r\nCD\r\n");  // pasted lines: one line down a line end
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, " 2[CD"); }));
+  EXPECT_FALSE(Shows(s, " 3[CD"));
+  // The file manager, Quit QEL Data, Ctrl-J, Space; the editor still runs: Ctrl-J did not quit.
+  s.Send("\x1bOQ\x1bOB\x1bOB\n X");
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, " 3[X"); })) << s.Screen().Row(15);
+  EXPECT_FALSE(Shows(s, "FILE MANAGER"));
+  s.Send("\x1bOQ\x1bOA\r");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(EscThenAKey, DeliveredTogetherAreEscAndTheKeyOutsideRxvt) {
+  testsupport::TempDir dir;
+  PtySession s(kDataentry, On(dir, "xterm-256color"));
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, "Select the month"); }));
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, " 1["); }));
+  s.Send("\x1b\x1bOB\x1bOB\r");  // Esc, Down, Down, Enter in one write: Quit QEL Data
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+TEST(StKeys, WithTheKeypadNumericAreThePcsKeys) {
+  testsupport::TempDir dir;
+  PtySession s(kDataentry, On(dir, "st-256color"));
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, "Select the month"); }));
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, " 1["); }));
+  // Delete types S (0, 83), Ctrl+End U (0, 117), Shift+Delete S, Shift+End goes to the end.
+  s.Send("\x1b[P\x1b[J\x1b[2K\x1b[KZ");
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, " 1[SUS") && Shows(s, "Z]"); }))
+      << s.Screen().Row(13);
+  EXPECT_FALSE(Shows(s, "Move to START of Entry")) << "Delete opened the help page";
+  s.Send("\x1bOQ\r");  // Save Entries
+  ASSERT_TRUE(s.WaitFor([&] { return dir.Exists("QELJan.DAT"); })) << dir.List();
+  s.Send("\x1bOQ\x1bOA\r");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(dir.Read("QELJan.DAT"),
+            testsupport::MonthFileWithFirstLine("SUS" + std::string(66, ' ') + "Z"));
 }
 
 }  // namespace

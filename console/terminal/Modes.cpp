@@ -53,6 +53,7 @@ std::string ModeQuestions() {
   for (const Mode& mode : kModes) {
     if (mode.asked) bytes += "\x1b[?" + std::to_string(mode.number) + "$p";
   }
+  bytes += "\x1b[?" + std::to_string(kAlternateScreen) + "$p";
   return bytes;
 }
 
@@ -68,6 +69,10 @@ bool TakeModeReport(const Sequence& reply, FoundModes& found, std::string& sendN
   const ModeState value = report == 1 || report == 3   ? ModeState::kSet
                           : report == 2 || report == 4 ? ModeState::kReset
                                                        : ModeState::kUnknown;
+  if (reply.params[0] == kAlternateScreen) {
+    found.alternateScreen =
+        value == ModeState::kSet ? ScreenReport::kShown : ScreenReport::kNotShown;
+  }
   for (std::size_t k = 0; k < kModeCount; ++k) {
     const Mode& mode = kModes[k];
     if (mode.number != reply.params[0] || !mode.asked) continue;

@@ -64,14 +64,22 @@ inline constexpr Mode kModes[] = {
 };
 inline constexpr std::size_t kModeCount = std::size(kModes);
 
+// What the terminal said of the alternate screen, asked once it was entered.
+enum class ScreenReport {
+  kNone,      // nothing: most terminals that do not answer have one
+  kShown,     // it is shown: the user's own screen comes back on leaving it
+  kNotShown,  // the terminal knows no such mode, or stayed on its one screen
+};
+
 // What the terminal reported of each mode of kModes, and which we set on a report.
 struct FoundModes {
   std::array<ModeState, kModeCount> state{};
   std::array<bool, kModeCount> setByUs{};
+  ScreenReport alternateScreen = ScreenReport::kNone;
   ModeState Of(int number) const;
 };
 
-// The questions: the state of each asked mode.
+// The questions: the state of each asked mode, and last whether the alternate screen is shown.
 std::string ModeQuestions();
 
 // Whether an answer is a mode report (CSI ? mode ; state $ y).

@@ -107,6 +107,11 @@ class TerminalFrontEnd : public FrontEnd {
       tty::SendLastFrame(display_.LastFrame(screen, EndingOnBreak()));
     }
     tty::GiveBackForGood();
+    // A break's "^C" stays in sight: where the user's own screen has come back it is written
+    // there too, on a line of its own.
+    if (display_.ShownAnything() && EndingOnBreak() && tty::UserScreenComesBack()) {
+      tty::WriteToShell("^C\r\n");
+    }
     // A program that ends before it ever waits (a failure report at its start) has never had its
     // screen shown: what it wrote goes to the terminal, given back, as lines of plain text,
     // before the run-time error report.

@@ -315,6 +315,10 @@ bool TakeModeReport(const Sequence& reply) {
   return true;
 }
 
+bool UserScreenComesBack() {
+  return askModes && found.alternateScreen != ScreenReport::kNotShown;
+}
+
 void UseKittyKeys() {
   if (kittyKeys) return;
   kittyKeys = true;

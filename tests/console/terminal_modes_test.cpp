@@ -92,7 +92,7 @@ TEST(GiveBackModes, EachAsReportedOrItsUsualState) {
 // The alternate screen first: a question the terminal shows as text shows there, and a mode
 // changed there comes back with the main screen in a terminal that keeps it with each screen.
 TEST(TakeModes, TheAlternateScreenThenTheQuestionsThenTheChanges) {
-  EXPECT_EQ(ModeQuestions(), "\x1b[?1036$p\x1b[?7$p\x1b[?25$p\x1b[?1$p\x1b[?66$p");
+  EXPECT_EQ(ModeQuestions(), "\x1b[?1036$p\x1b[?7$p\x1b[?25$p\x1b[?1$p\x1b[?66$p\x1b[?1049$p");
   const std::string bytes = TakeModesBytes("\x1b[?1h\x1b=", true);
   const std::string screen = "\x1b[?1049h";
   ASSERT_EQ(bytes.substr(0, screen.size() + ModeQuestions().size()), screen + ModeQuestions());
@@ -100,6 +100,34 @@ TEST(TakeModes, TheAlternateScreenThenTheQuestionsThenTheChanges) {
   EXPECT_EQ(bytes.substr(screen.size() + ModeQuestions().size()), "\x1b[?7l\x1b[?1h");
   EXPECT_EQ(TakeModesBytes("\x1b=", false), "\x1b[?1049h\x1b[?7l");  // urxvt's
 }
+
+// What the terminal says of the alternate screen, asked once it was entered.
+struct ScreenCase {
+  const char* name;
+  const char* reply;  // empty: no answer
+  ScreenReport report;
+};
+
+class AlternateScreenReport : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(AlternateScreenReport, TellsWhetherTheUsersScreenComesBack) {
+  const ScreenCase& c = GetParam();
+  FoundModes found;
+  std::string sendNow;
+  if (*c.reply != 0) {
+    ASSERT_TRUE(TakeModeReport(Parsed(c.reply), found, sendNow));
+  }
+  EXPECT_EQ(found.alternateScreen, c.report);
+  EXPECT_EQ(found.Of(7), ModeState::kUnknown) << "no other mode's report";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, AlternateScreenReport,
+    ::testing::Values(ScreenCase{"shown", "\x1b[?1049;1$y", ScreenReport::kShown},
+                      ScreenCase{"stayedOnItsOneScreen", "\x1b[?1049;2$y", ScreenReport::kNotShown},
+                      ScreenCase{"noSuchMode", "\x1b[?1049;0$y", ScreenReport::kNotShown},
+                      ScreenCase{"noAnswer", "", ScreenReport::kNone}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace console::terminal

@@ -1,5 +1,6 @@
 // Both programs give the terminal back as they found it, played as terminals with their own
-// ways: one that keeps autowrap with each screen, one that shows a mode question as text.
+// ways: one that keeps autowrap with each screen, one that shows a mode question as text; and a
+// break's "^C" is in sight on the user's screen afterwards.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -55,6 +56,27 @@ TEST_P(GivenBack, TheShellsScreenAndAutowrapAreAsFound) {
   // The shell's long line goes on to the next row.
   s.Screen().Feed(std::string(85, 'x'));
   EXPECT_EQ(s.Screen().Text(1, 3, 6), "xxxxx ") << "autowrap is on again";
+}
+
+// The last frame, with its "^C", went with the alternate screen: the "^C" is on the user's screen
+// too, on a line of its own, and the shell's next line under it.
+TEST_P(GivenBack, ABreaksCaretCStaysInSightOnALineOfItsOwn) {
+  const GivenBackCase& c = GetParam();
+  testsupport::TempDir dir;
+  PtySession::Options options = testsupport::InDirectory(dir.Path());
+  options.like = c.like;
+  options.before = "$ qel\r\n";
+  PtySession s(*c.program, options);
+  ASSERT_TRUE(s.WaitFor([&] { return Showing(s, c.shown); })) << s.Screen().Row(1);
+  s.WaitQuiet(50);
+  s.Send("\x03");
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  EXPECT_FALSE(s.Screen().AltScreen());
+  EXPECT_EQ(s.Screen().Row(1), "$ qel" + std::string(75, ' '));
+  EXPECT_EQ(s.Screen().Row(2), "^C" + std::string(78, ' '));
+  EXPECT_EQ(s.Screen().Row(3), std::string(80, ' '));
+  EXPECT_EQ(s.Screen().CursorColumn(), 1);
+  EXPECT_EQ(s.Screen().CursorRow(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(

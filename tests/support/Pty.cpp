@@ -100,7 +100,13 @@ void PtySession::Send(std::string_view bytes) {
 
 void PtySession::Feed(std::string_view bytes) {
   output_.append(bytes);
-  screen_.Feed(ways_.Take(bytes));
+  for (const WaysPiece& piece : ways_.Take(bytes)) {
+    if (!piece.answer) {
+      screen_.Feed(piece.bytes);
+    } else if (answer_) {
+      Send(piece.bytes);
+    }
+  }
 }
 
 void PtySession::Pump(int ms) {

@@ -28,53 +28,62 @@ bool IsFinal(char c) {
 
 }  // namespace
 
-std::string TerminalWays::Take(std::string_view bytes) {
-  if (like_ == TerminalLike::kEmulator) return std::string(bytes);
-  std::string out;
+std::vector<WaysPiece> TerminalWays::Take(std::string_view bytes) {
+  if (like_ == TerminalLike::kEmulator) return {{false, std::string(bytes)}};
+  std::vector<WaysPiece> pieces{{false, {}}};
+  auto emulate = [&](const std::string& more) {
+    if (pieces.back().answer) pieces.push_back({false, {}});
+    pieces.back().bytes += more;
+  };
   for (const char c : bytes) {
     if (pending_.empty()) {
       if (c == '\x1b') {
         pending_ = c;
       } else {
-        out += c;
+        emulate(std::string(1, c));
       }
       continue;
     }
     pending_ += c;
     if (pending_.size() == 2) {
       if (c != '[') {  // not a control sequence: as it came
-        out += pending_;
+        emulate(pending_);
         pending_.clear();
       }
       continue;
     }
     if (IsFinal(c)) {
-      out += Sequence(pending_);
+      emulate(Sequence(pending_, pieces));
       pending_.clear();
     }
   }
-  return out;
+  return pieces;
 }
 
-std::string TerminalWays::Sequence(const std::string& csi) {
+std::string TerminalWays::Sequence(const std::string& csi, std::vector<WaysPiece>& pieces) {
   const bool isPrivate = csi.size() > 3 && csi[2] == '?';
   const char final = csi.back();
-  if (like_ == TerminalLike::kZutty && isPrivate && final == 'p' && csi[csi.size() - 2] == '$') {
-    return "p";
+  const bool modeQuestion = isPrivate && final == 'p' && csi[csi.size() - 2] == '$';
+  if (like_ == TerminalLike::kZutty && modeQuestion) return "p";
+  if (like_ != TerminalLike::kKitty) return csi;
+  if (modeQuestion && csi == "\x1b[?1049$p") {
+    pieces.push_back({true, std::string("\x1b[?1049;") + (alternate_ ? "1" : "2") + "$y"});
+    return "";
   }
-  if (like_ == TerminalLike::kKitty && isPrivate && (final == 'h' || final == 'l')) {
-    std::string out = csi;
-    for (const int mode : PrivateModes(csi)) {
-      if (mode == 7) autowrap_ = final == 'h';
-      if (mode == 1049 && final == 'h') savedAutowrap_ = autowrap_;
-      if (mode == 1049 && final == 'l') {
-        autowrap_ = savedAutowrap_;
-        out += autowrap_ ? "\x1b[?7h" : "\x1b[?7l";
-      }
+  if (!isPrivate || (final != 'h' && final != 'l')) return csi;
+  std::string out = csi;
+  for (const int mode : PrivateModes(csi)) {
+    if (mode == 7) autowrap_ = final == 'h';
+    if (mode != 1049) continue;
+    alternate_ = final == 'h';
+    if (alternate_) {
+      savedAutowrap_ = autowrap_;
+    } else {
+      autowrap_ = savedAutowrap_;
+      out += autowrap_ ? "\x1b[?7h" : "\x1b[?7l";
     }
-    return out;
   }
-  return csi;
+  return out;
 }
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include "monthsheet/MonthReader.h"
 #include "monthsheet/MonthSheet.h"
 #include "runtime/Files.h"
+#include "runtime/Locks.h"
 #include "runtime/Replace.h"
 #include "runtime/StaleTemporaries.h"
 
@@ -51,7 +52,10 @@ void LoadMonthFile() {
   }
   FileLoaded = true;
   // Read again while another run's save rewrites the file in place, so that the sheet is one
-  // save's lines, never a mix; a file rewritten without pause gives the last read.
+  // save's lines, never a mix; a file rewritten without pause gives the last read. All the
+  // waits for a writer share one deadline: a lock held on past it (a run stopped in its save)
+  // gives the sheet that the last read found.
+  const runtime::LockWaits waits;
   for (int attempt = 1;; ++attempt) {
     runtime::StartSteadyRead(file);
     ByteStream stream;
@@ -60,7 +64,7 @@ void LoadMonthFile() {
     stream.buffer = block;
     stream.capacity = sizeof block;
     ReadEntries(stream);
-    if (runtime::EndSteadyRead(file) || attempt == kMostReads) break;
+    if (runtime::EndSteadyRead(file) || attempt == kMostReads || runtime::LockWaitsOver()) break;
   }
   runtime::CheckIo(runtime::CloseInput(file), QEL_PLACE);
 }
@@ -79,6 +83,7 @@ void SaveMonthFile() {
   // Looked up again: the file may have been renamed or copied in since it was read.
   runtime::CheckIo(MonthFileUnread, QEL_PLACE);
   const std::string name = runtime::FindIgnoringCase(MonthFileName.View());
+  const runtime::LockWaits waits;
   runtime::Replacement file;
   runtime::CheckIo(runtime::BeginReplace(file, name), QEL_PLACE);
   runtime::CheckIo(runtime::WriteReplace(file, MonthFileBytes(Entries)), QEL_PLACE);
@@ -121,6 +126,8 @@ bool WriteCopyBeside(const std::string& base, const std::string& bytes, mode_t m
 }  // namespace
 
 void SaveSheetCopy() {
+  // One deadline for the waits at every name the copy tries.
+  const runtime::LockWaits waits;
   const std::string bytes = MonthFileBytes(Entries);
   const std::string monthFile(MonthFileName.View());
   // The copy is no more open than the month file it stands for (a new month: as the plain

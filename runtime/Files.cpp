@@ -18,14 +18,6 @@ namespace runtime {
 
 namespace {
 
-// True when a writer holds the writers' lock on the file (Locks.h); a reader's lock is none.
-bool WriterAtWork(int fd) {
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  return fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type == F_WRLCK;
-}
-
 // The first bytes of the file as the steady read took them.
 std::uint8_t head[4096];
 int headLength = 0;
@@ -107,21 +99,7 @@ int CloseInput(InputFile& file) {
 }
 
 void StartSteadyRead(InputFile& file) {
-  long pauseNs = 100 * 1000;
-  timespec start{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  while (WriterAtWork(file.fd)) {
-    CheckForBreak();
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 >=
-        kMostLockWaitMs) {
-      break;
-    }
-    const timespec pause{0, pauseNs};
-    nanosleep(&pause, nullptr);
-    pauseNs = std::min(pauseNs * 2, 20L * 1000 * 1000);
-  }
+  WaitWhileWriterAtWork(file.fd);
   if (fstat(file.fd, &file.seen) != 0) file.seen = {};
   lseek(file.fd, 0, SEEK_SET);
   file.steady = true;

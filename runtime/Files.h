@@ -39,8 +39,8 @@ int ReadInput(InputFile& file, std::uint8_t* into, int room);
 int CloseInput(InputFile& file);
 
 // A read beside another run's save that rewrites the file in place (Replace.h) sees one save or
-// the other, without any lock a reader could hold: StartSteadyRead waits, as long as a writer
-// may make a save wait (Locks.h), while a writer holds the file, notes its state and goes back
+// the other, without any lock a reader could hold: StartSteadyRead waits, until the deadline of
+// the load's waits (Locks.h), while a writer holds the file, notes its state and goes back
 // to its start; EndSteadyRead then tells whether what ReadInput gave between is one save's:
 // nothing changed, no writer came, and, for a file changed so shortly before that a write may
 // have been under way, its first bytes read again are those read (a save writes only those).

@@ -58,6 +58,8 @@ bool PlantedInStickyDirectory(int directory, const struct stat& old) {
 // place while this one waited for the lock: the name is then looked up again. 0 with oldFd set
 // (or -1 with where.absent when there is no old file), or the error number.
 int TakeOldFile(Replacement& file, std::string_view name, struct stat& old) {
+  // However often it looks again, one deadline for all its waits.
+  const LockWaits waits;
   for (int lookup = 0; lookup < kMostLookups; ++lookup) {
     file.oldReadable = true;
     int fd = OpenFollowingLinks(FileStep::kOpenOld, name, O_RDWR | O_NONBLOCK, file.where);

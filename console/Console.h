@@ -79,8 +79,17 @@ bool BreakPending();
 // that the keeper the program registered runs first, so that it can keep what was typed. Safe to
 // call from a signal handler.
 void RequestHangUp();
+// Any other signal that ends the program, sent from outside (SIGPWR, SIGUSR1, SIGSEGV by kill):
+// a hang-up whose end, after the keeper and the end steps, is that signal's own. Safe to call
+// from a signal handler.
+void RequestEndBySignal(int sig);
 using KeeperFn = void (*)();
 void OnHangUp(KeeperFn keeper);
+// What keeps the typing when the program crashes (a fault of its own, or an abort): it runs in
+// the signal handler, before the terminal is given back, so it may make async-signal-safe calls
+// only. KeepOnCrash runs it, once.
+void OnCrash(KeeperFn keeper);
+void KeepOnCrash();
 // The check that follows every console write: acts on a pending break.
 void CheckBreak();
 // The program is ending on a break: its "^C" and CR LF have been written.

@@ -16,8 +16,11 @@ namespace {
 std::deque<std::uint8_t> keyBuffer;
 volatile std::sig_atomic_t breakPending = 0;
 volatile std::sig_atomic_t hangUpPending = 0;  // the pending break is a hang-up or a shutdown
+volatile std::sig_atomic_t endSignal = 0;      // ... and ends by this signal, when not 0
 bool endingOnBreak = false;
 KeeperFn keeper = nullptr;
+KeeperFn crashKeeper = nullptr;
+volatile std::sig_atomic_t crashKept = 0;
 
 // What KeyPressed saw the last time it found nothing: the screen and the cursor. A program that
 // polls again with nothing new on its screen is only waiting for a key.
@@ -54,6 +57,7 @@ void ResetKeyboard() {
   keyBuffer.clear();
   breakPending = 0;
   hangUpPending = 0;
+  endSignal = 0;
   endingOnBreak = false;
   lastPoll.fruitless = false;
 }
@@ -67,8 +71,24 @@ void RequestHangUp() {
   breakPending = 1;
 }
 
+void RequestEndBySignal(int sig) {
+  endSignal = sig;
+  RequestHangUp();
+}
+
 void OnHangUp(KeeperFn fn) {
   keeper = fn;
+}
+
+void OnCrash(KeeperFn fn) {
+  crashKeeper = fn;
+  crashKept = 0;
+}
+
+void KeepOnCrash() {
+  if (crashKeeper == nullptr || crashKept != 0) return;
+  crashKept = 1;
+  crashKeeper();
 }
 bool BreakPending() {
   return breakPending != 0;
@@ -86,6 +106,8 @@ void CheckBreak() {
     if (keeper != nullptr) keeper();
   }
   keyBuffer.clear();
+  // A signal's own end is no break: no "^C".
+  if (const int sig = endSignal) runtime::HaltBySignal(sig);
   endingOnBreak = true;
   WriteRawForBreak("^C\r\n");
   runtime::Halt(255);

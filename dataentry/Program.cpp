@@ -28,6 +28,12 @@ void KeepTypingOnHangUp() {
   keepingTyping = false;
 }
 
+// A crash keeps the typing too, from the signal handler, unless it came while the copy was
+// being written.
+void KeepTypingOnCrash() {
+  if (SheetChanged && !keepingTyping) monthsheet::SaveSheetCopyFromHandler();
+}
+
 }  // namespace
 
 void EndDataEntry() {
@@ -42,6 +48,7 @@ void Program() {
   SheetChanged = false;
   keepingTyping = false;
   console::OnHangUp(&KeepTypingOnHangUp);
+  console::OnCrash(&KeepTypingOnCrash);
   console::StartConsole();
   popup::InitWindowStack();
   monthsheet::InitSheet();

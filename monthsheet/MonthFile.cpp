@@ -19,9 +19,6 @@ namespace {
 
 constexpr std::uint16_t kModule = runtime::modules::kMonthFile;
 
-// How many numbered names (.save.1 ...) the hang-up copy tries beside the first.
-constexpr int kMostCopyNames = 9;
-
 // Large blocks: a huge file without a CR is passed quickly, and Ctrl-C or an ending signal
 // acts between two blocks. Not on the stack, which is small.
 std::uint8_t block[64 * 1024];

@@ -55,5 +55,13 @@ void SaveMonthFile();
 // directory takes none of them, the same names in the user's home directory. Failures are not
 // reported: the program is ending.
 void SaveSheetCopy();
+// How many numbered names (.save.1 ...) the hang-up copy tries beside the first.
+inline constexpr int kMostCopyNames = 9;
+// The hang-up copy from a signal handler, after a crash: async-signal-safe calls only, no memory
+// taken, no lock waited for. The twelve lines go to the first of `QEL<Mon>.DAT.save`,
+// `.save.1` .. `.save.9` that does not exist yet, created new and never written over (after a
+// crash the memory is trusted less than an earlier copy), no more open than the month file.
+// Nothing is reported.
+void SaveSheetCopyFromHandler();
 
 }  // namespace monthsheet

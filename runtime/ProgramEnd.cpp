@@ -102,6 +102,10 @@ void Halt(int exitCode) {
   throw EndRequest{exitCode, {}};
 }
 
+void HaltBySignal(int sig) {
+  throw EndRequest{255, {}, sig};
+}
+
 std::string ErrorReport(int number, Place where) {
   char line[40];
   return std::string(FormatReport(line, number, where));
@@ -116,7 +120,7 @@ Outcome Run(void (*body)()) {
   try {
     body();
   } catch (const EndRequest& end) {
-    outcome = Outcome{end.exitCode & 0xFF, end.report};
+    outcome = Outcome{end.exitCode & 0xFF, end.report, end.signal};
   } catch (const std::bad_alloc&) {
     // Memory ran out (a low address-space limit): a run-time error like any failed call.
     outcome = Outcome{kNotEnoughMemory, ErrorReport(kNotEnoughMemory, {modules::kProgramEnd, 1})};
@@ -130,6 +134,15 @@ int Main(void (*body)()) {
   EndOnMemoryExhaustion();
   Outcome outcome = Run(body);
   CloseAndReport(outcome.report);
+  if (outcome.signal != 0) {
+    // The signal's own end, now that the terminal is back and the typing kept.
+    std::signal(outcome.signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, outcome.signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(outcome.signal);
+  }
   return outcome.exitCode;
 }
 

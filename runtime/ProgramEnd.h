@@ -16,6 +16,10 @@ namespace runtime {
 // Ends the program with the exit code, no report.
 [[noreturn]] void Halt(int exitCode);
 
+// Ends the program, after the end steps, by the signal `sig` with its default action, as it
+// would have ended had nothing caught it (a signal sent from outside, once the typing is kept).
+[[noreturn]] void HaltBySignal(int sig);
+
 // Ends the program with the run-time error report for `number` at `where`; the exit code is
 // the number.
 [[noreturn]] void RunError(int number, Place where);
@@ -38,6 +42,7 @@ void CheckForBreak();
 struct Outcome {
   int exitCode;        // 0..255, as the operating system receives it
   std::string report;  // the run-time error report, empty for other ends
+  int signal = 0;      // the signal that ends the process after the end steps, or 0
 };
 
 // Runs a program body to its end and performs the end steps, except writing the report and
@@ -46,7 +51,8 @@ struct Outcome {
 Outcome Run(void (*body)());
 
 // The whole end for a real process: Run, close standard input and output, write the report byte
-// by byte to standard output, return the exit code for main to return.
+// by byte to standard output, return the exit code for main to return (or end by the signal of
+// HaltBySignal).
 int Main(void (*body)());
 
 // From now on memory running out anywhere (a low address-space limit), even before Run, ends
@@ -58,6 +64,7 @@ void EndOnMemoryExhaustion();
 struct EndRequest {
   int exitCode;
   std::string report;
+  int signal = 0;
 };
 
 }  // namespace runtime

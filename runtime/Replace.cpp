@@ -161,8 +161,13 @@ Replacement::~Replacement() {
 }
 
 int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen) {
-  // A size limit must show as a failed write (EFBIG), not end the process by a signal.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // A size limit must show as a failed write (EFBIG), not end the process by a signal. A
+  // handler of the program's own (the terminal's) passes the kernel's signal over itself, and
+  // still acts on one sent from outside.
+  struct sigaction sizeLimit {};
+  if (sigaction(SIGXFSZ, nullptr, &sizeLimit) == 0 && sizeLimit.sa_handler == SIG_DFL) {
+    std::signal(SIGXFSZ, SIG_IGN);
+  }
   file.state = Replacement::State::kIdle;
   file.content.clear();
   file.inPlace = false;

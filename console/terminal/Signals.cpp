@@ -22,12 +22,14 @@ CrashGiveBack crashGiveBack = nullptr;
 bool installed = false;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-// The other signals whose default ends the process: the terminal is given back first, as for
-// a crash, and the signal then ends the program as it would have. (SIGPIPE and SIGXFSZ are
-// ignored where they could come, SIGKILL cannot be caught.)
-constexpr int kOtherEndSignals[] = {SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                                    SIGTRAP, SIGSYS,  SIGPIPE, SIGPOLL, SIGPWR,    SIGSTKFLT};
+// Faults: raised by the kernel for a fault of the program's own (or by its abort), they are a
+// crash; sent from outside (kill), they end the program as the other deadly signals do.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+// The other signals whose default ends the process: like a hang-up, they keep the typing, give
+// the terminal back and then end the program as the signal would have. (SIGKILL cannot be
+// caught.)
+constexpr int kOtherEndSignals[] = {SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
+                                    SIGPROF, SIGPIPE, SIGPOLL, SIGPWR,  SIGSTKFLT};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 struct sigaction previous[NSIG];
 
@@ -51,8 +53,36 @@ void OnEndingSignal(int sig) {
   Wake();
 }
 
-void OnCrash(int sig) {
-  // The terminal back, then the signal's own end.
+// Sent by another process (kill, sigqueue, tgkill), not raised by the kernel for this process
+// (a fault, a limit) nor by the process itself (abort).
+bool SentFromOutside(const siginfo_t* info) {
+  return info != nullptr && info->si_code <= 0 && info->si_pid != getpid();
+}
+
+bool IsCrashSignal(int sig) {
+  for (int crash : kCrashSignals) {
+    if (crash == sig) return true;
+  }
+  return false;
+}
+
+void OnDeadlySignal(int sig, siginfo_t* info, void*) {
+  const bool outside = SentFromOutside(info);
+  // The kernel's own at a file-size limit: the write that crossed it fails (EFBIG), and the
+  // file layer reports that.
+  if (sig == SIGXFSZ && !outside) return;
+  if (!IsCrashSignal(sig) || outside) {
+    // Nothing of the program is broken: it ends from its own flow, at the next key, output or
+    // look of a long wait, with the typing kept, as on a hang-up.
+    const int saved = errno;
+    endingSignals = endingSignals + 1;
+    RequestEndBySignal(sig);
+    Wake();
+    errno = saved;
+    return;
+  }
+  // A crash: the typing kept and the terminal given back from here, then the signal's own end.
+  KeepOnCrash();
   if (crashGiveBack != nullptr) crashGiveBack();
   signal(sig, SIG_DFL);
   raise(sig);
@@ -74,11 +104,20 @@ void Install(int sig, void (*handler)(int), bool keepPrevious) {
   sigaction(sig, &action, keepPrevious ? &previous[sig] : nullptr);
 }
 
+void InstallDeadly(int sig) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_sigaction = &OnDeadlySignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART | SA_SIGINFO;
+  sigaction(sig, &action, &previous[sig]);
+}
+
 // A signal the program was started ignoring stays ignored (nohup, a parent's choice).
 void InstallUnlessIgnored(int sig) {
   sigaction(sig, nullptr, &previous[sig]);
   if (previous[sig].sa_handler == SIG_IGN) return;
-  Install(sig, &OnCrash, false);
+  InstallDeadly(sig);
 }
 
 bool Take(volatile std::sig_atomic_t& note) {
@@ -111,7 +150,7 @@ void InstallHandlers(CrashGiveBack giveBack) {
   if (installed) return;
   crashGiveBack = giveBack;
   for (int sig : kEndingSignals) Install(sig, &OnEndingSignal, true);
-  for (int sig : kCrashSignals) Install(sig, &OnCrash, true);
+  for (int sig : kCrashSignals) InstallDeadly(sig);
   for (int sig : kOtherEndSignals) InstallUnlessIgnored(sig);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) InstallUnlessIgnored(sig);
   for (int sig : kOtherSignals) Install(sig, &OnOtherSignal, true);

@@ -240,17 +240,25 @@ INSTANTIATE_TEST_SUITE_P(Ends, WaysOut,
                                                   Exit{-1, SIGRTMIN}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A hang-up or a shutdown keeps the typing not saved in QEL<Mon>.DAT.save beside the month
-// file; Ctrl-C leaves without saving, and a sheet with nothing new leaves no copy.
+// A hang-up, a shutdown and every other signal that ends the program, sent from outside, keep
+// the typing not saved in QEL<Mon>.DAT.save beside the month file; Ctrl-C and SIGQUIT leave
+// without saving, and a sheet with nothing new leaves no copy. A hang-up and a shutdown end with
+// 255, the other signals by their own default once the terminal is back.
 struct HangUp {
   const char* name;
   std::string keys;  // after Enter has chosen January
   int signal;        // 0: the keys end the program
   bool copy;
+  Exit exit = Exit{255, 0};
 };
 
 void PrintTo(const HangUp& c, std::ostream* out) {
   *out << c.name;
+}
+
+// A change, then `signal` from outside: the copy is kept and the signal ends the program.
+HangUp KeptBy(const char* name, int signal) {
+  return HangUp{name, "x", signal, true, Exit{-1, signal}};
 }
 
 class HangUps : public ::testing::TestWithParam<HangUp> {};
@@ -277,7 +285,7 @@ TEST_P(HangUps, KeepTheTypingOnlyWhenItWasNotSaved) {
     }
     s.Signal(way.signal);
   }
-  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  EXPECT_EQ(s.WaitExit(), way.exit) << Describe(s.WaitExit(0));
   const std::string sheet = testsupport::MonthFileWithFirstLine("X");
   if (way.copy) {
     EXPECT_EQ(dir.List(), "QELJan.DAT.save");
@@ -287,13 +295,25 @@ TEST_P(HangUps, KeepTheTypingOnlyWhenItWasNotSaved) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, HangUps,
-                         ::testing::Values(HangUp{"AChangeThenSIGHUP", "x", SIGHUP, true},
-                                           HangUp{"AChangeThenSIGTERM", "x", SIGTERM, true},
-                                           HangUp{"AChangeThenCtrlC", "x\x03", 0, false},
-                                           HangUp{"AChangeThenSIGQUIT", "x", SIGQUIT, false},
-                                           HangUp{"NoChangeThenSIGHUP", "", SIGHUP, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ends, HangUps,
+    ::testing::Values(HangUp{"AChangeThenSIGHUP", "x", SIGHUP, true},
+                      HangUp{"AChangeThenSIGTERM", "x", SIGTERM, true},
+                      HangUp{"AChangeThenCtrlC", "x\x03", 0, false},
+                      HangUp{"AChangeThenSIGQUIT", "x", SIGQUIT, false},
+                      HangUp{"NoChangeThenSIGHUP", "", SIGHUP, false},
+                      HangUp{"NoChangeThenSIGUSR1", "", SIGUSR1, false, Exit{-1, SIGUSR1}},
+                      KeptBy("SIGPWR", SIGPWR), KeptBy("SIGXCPU", SIGXCPU),
+                      KeptBy("SIGXFSZ", SIGXFSZ), KeptBy("SIGUSR1", SIGUSR1),
+                      KeptBy("SIGUSR2", SIGUSR2), KeptBy("SIGALRM", SIGALRM),
+                      KeptBy("SIGVTALRM", SIGVTALRM), KeptBy("SIGPROF", SIGPROF),
+                      KeptBy("SIGIO", SIGIO), KeptBy("SIGSTKFLT", SIGSTKFLT),
+                      KeptBy("SIGPIPE", SIGPIPE), KeptBy("FirstRealTimeSignal", SIGRTMIN),
+                      KeptBy("LastRealTimeSignal", SIGRTMAX), KeptBy("SIGILL", SIGILL),
+                      KeptBy("SIGTRAP", SIGTRAP), KeptBy("SIGABRT", SIGABRT),
+                      KeptBy("SIGBUS", SIGBUS), KeptBy("SIGFPE", SIGFPE),
+                      KeptBy("SIGSEGV", SIGSEGV), KeptBy("SIGSYS", SIGSYS)),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SmallTerminal, ShowsTheNoticeTakesNoKeyAndRedrawsWhenLargeEnough) {
   testsupport::TempDir dir;

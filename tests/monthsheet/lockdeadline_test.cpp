@@ -34,9 +34,9 @@ std::string Lines(char letter) {
 
 struct HeldOn {
   const char* name;
-  const char* locked;  // the file whose writers' lock the stopped run holds
-  void (*body)();      // what waits for it
-  const char* written; // the file that holds the new sheet afterwards (nullptr: none)
+  const char* locked;   // the file whose writers' lock the stopped run holds
+  void (*body)();       // what waits for it
+  const char* written;  // the file that holds the new sheet afterwards (nullptr: none)
 };
 
 void PrintTo(const HeldOn& c, std::ostream* out) {
@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HeldOn{"ALoad", "QELMar.DAT", [] { monthsheet::LoadMonthFile(); }, nullptr},
                       HeldOn{"ASave", "QELMar.DAT", [] { monthsheet::SaveMonthFile(); },
                              "QELMar.DAT"},
-                      HeldOn{"AHangUpCopy", "QELMar.DAT.save",
-                             [] { monthsheet::SaveSheetCopy(); }, "QELMar.DAT.save"}),
+                      HeldOn{"AHangUpCopy", "QELMar.DAT.save", [] { monthsheet::SaveSheetCopy(); },
+                             "QELMar.DAT.save"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoppedWriterThenLetGo, TheNextSaveWaitsAgainWithADeadlineOfItsOwn) {

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -100,6 +102,22 @@ int Close(FileStep step, int fd) {
 
 int Truncate(FileStep step, int fd, off_t length) {
   return Repeat(step, [&] { return ftruncate(fd, length); });
+}
+
+int Stat(FileStep step, int fd, struct stat& info) {
+  return Repeat(step, [&] { return fstat(fd, &info); });
+}
+
+int Chown(FileStep step, int fd, uid_t owner, gid_t group) {
+  return Repeat(step, [&] { return fchown(fd, owner, group); });
+}
+
+int Chmod(FileStep step, int fd, mode_t mode) {
+  return Repeat(step, [&] { return fchmod(fd, mode); });
+}
+
+int SetAttribute(FileStep step, int fd, const char* name, const void* value, std::size_t size) {
+  return Repeat(step, [&] { return fsetxattr(fd, name, value, size, 0); });
 }
 
 int Rename(FileStep step, int directory, const char* from, const char* to) {

@@ -2,6 +2,7 @@
 // Inside the file layer: the system calls it makes, each through the seam of FilesFaults.h and
 // each repeated when a signal interrupts it, so an interrupted call is never reported.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -22,6 +23,10 @@ int Sync(FileStep step, int fd);
 // close another file, so EINTR counts as success.
 int Close(FileStep step, int fd);
 int Truncate(FileStep step, int fd, off_t length);
+int Stat(FileStep step, int fd, struct stat& info);
+int Chown(FileStep step, int fd, uid_t owner, gid_t group);
+int Chmod(FileStep step, int fd, mode_t mode);
+int SetAttribute(FileStep step, int fd, const char* name, const void* value, std::size_t size);
 int Rename(FileStep step, int directory, const char* from, const char* to);
 int Remove(FileStep step, int directory, const char* name);
 // flock, waiting for the lock, or not (LOCK_NB) when `wait` is false.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "runtime/Attributes.h"
 #include "runtime/ErrorNumbers.h"
 #include "runtime/FileCalls.h"
 #include "runtime/InPlace.h"
@@ -196,7 +197,8 @@ int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen) {
     return FailWith(file, err, PathBeside(file, "." + file.where.name + ".new"));
   }
   if (exists) {
-    file.inPlace = MustStayInPlace(file, old) || !CarryOwnerAndMode(file.fd, old, mode);
+    file.inPlace = MustStayInPlace(file, old) || !CarryOwnerAndMode(file.fd, old, mode) ||
+                   !CarryAttributes(file.oldFd, file.fd);
   }
   file.state = Replacement::State::kWriting;
   return 0;

@@ -9,7 +9,8 @@
 //
 // The new content is written to a temporary file beside the old one (Temporary.h), synced and
 // renamed over it, where the directory takes a new file and the old file has one link, is no
-// mount point, carries no access list and can be given to its owner, group and mode as it is;
+// mount point, carries no access list and can be given to its owner, group, mode and extended
+// attributes as it is (Attributes.h);
 // otherwise, and whenever the rename itself is refused, the old file is rewritten in place
 // (InPlace.h). Once the rename has put the new file in place the save has succeeded: a
 // directory that cannot be opened or synced afterwards is no failure. A failure at any step

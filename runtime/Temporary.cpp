@@ -55,9 +55,16 @@ int CreateTemporary(int directory, const std::string& forName, mode_t mode, std:
       errno = err;
       return -1;
     }
-    // A cleaner that found it before the lock has removed it: make another.
     struct stat info {};
-    if (fstat(fd, &info) != 0 || info.st_nlink == 0) {
+    if (calls::Stat(FileStep::kCheckTemporary, fd, info) != 0) {
+      const int err = errno;
+      unlinkat(directory, candidate.c_str(), 0);
+      close(fd);
+      errno = err;
+      return -1;
+    }
+    // A cleaner that found it before the lock has removed it: make another.
+    if (info.st_nlink == 0) {
       close(fd);
       continue;
     }
@@ -69,16 +76,28 @@ int CreateTemporary(int directory, const std::string& forName, mode_t mode, std:
 }
 
 bool CarryOwnerAndMode(int fd, const struct stat& old, mode_t mode) {
-  // The owner first: changing it may clear the set-id bits that fchmod then puts back. Until
-  // the mode is set the file stays private, open to its owner alone.
-  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+  struct stat now {};
+  if (calls::Stat(FileStep::kCheckTemporary, fd, now) != 0) return false;
+  // The owner is given only where the new file does not have it already: a view that shows
+  // every file as one user's would pass the change on to the file below it and give that away,
+  // and a file system that keeps no owners refuses the call (ENOSYS) though nothing is to be
+  // changed. Changing the owner may clear the set-id bits that the mode then puts back.
+  if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    if (calls::Chown(FileStep::kCarryOwner, fd, old.st_uid, old.st_gid) != 0 &&
+        calls::Chown(FileStep::kCarryOwner, fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
       // Not allowed to give the group either: checked below.
     }
+    if (calls::Stat(FileStep::kCheckTemporary, fd, now) != 0 || now.st_uid != old.st_uid ||
+        now.st_gid != old.st_gid) {
+      return false;
+    }
   }
-  struct stat now {};
-  if (fstat(fd, &now) != 0 || now.st_uid != old.st_uid || now.st_gid != old.st_gid) return false;
-  return fchmod(fd, mode & 07777) == 0;
+  // Until the mode is set the file stays private, open to its owner alone. A mode the file
+  // already has needs no call (FAT has one mode for every file, and no fchmod).
+  if ((now.st_mode & 07777) == (mode & 07777)) return true;
+  if (calls::Chmod(FileStep::kCarryMode, fd, mode & 07777) == 0) return true;
+  return calls::Stat(FileStep::kCheckTemporary, fd, now) == 0 &&
+         (now.st_mode & 07777) == (mode & 07777);
 }
 
 void RemoveTemporary(int directory, std::string& name, int& fd) {

@@ -17,8 +17,9 @@ namespace runtime {
 int CreateTemporary(int directory, const std::string& forName, mode_t mode, std::string& name);
 
 // Gives the temporary file `fd` the owner, group and permission bits `mode` of the file it
-// replaces, before any byte is written to it. True when it now carries all three; false when
-// the process may not give it away (it then stays private and the process's own).
+// replaces, before any byte is written to it, asking for a change only where the file lacks it.
+// True when it now carries all three; false when the process may not give it away (it then stays
+// private and the process's own).
 bool CarryOwnerAndMode(int fd, const struct stat& old, mode_t mode);
 
 // Removes the temporary file `name` from `directory` while still locked (so that no cleaner

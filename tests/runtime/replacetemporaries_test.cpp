@@ -130,6 +130,18 @@ TEST_F(Temporaries, OneWhoseLockFailsOtherwiseIsRemovedAtOnce) {
   EXPECT_EQ(dir.List(), "QELMar.DAT");
 }
 
+TEST_F(Temporaries, OneThatCannotBeLookedAtOnceMadeIsRemovedAtOnce) {
+  // For the month file, for a new hang-up copy and for the configuration file.
+  for (const char* name : {"QELMar.DAT", "QELMar.DAT.save", "qel.ini"}) {
+    SCOPED_TRACE(name);
+    dir.Write("QELMar.DAT", "old");
+    runtime::InjectFault(FileStep::kCheckTemporary, 1, EIO);
+    EXPECT_EQ(Replace(name, "new"), 160);
+    EXPECT_EQ(dir.Read("QELMar.DAT"), "old");
+    EXPECT_EQ(dir.List(), "QELMar.DAT") << "the temporary file goes with the failure";
+  }
+}
+
 TEST_F(Temporaries, ARunLooksThroughTheDirectoryOnceBeforeItsFirstSave) {
   // Through a link to the file's real directory, for a file that is there and for a new one.
   ASSERT_EQ(mkdir("data", 0755), 0);

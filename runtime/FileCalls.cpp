@@ -108,6 +108,10 @@ int Stat(FileStep step, int fd, struct stat& info) {
   return Repeat(step, [&] { return fstat(fd, &info); });
 }
 
+int LookAt(FileStep step, int directory, const char* name, struct stat& info) {
+  return Repeat(step, [&] { return fstatat(directory, name, &info, AT_SYMLINK_NOFOLLOW); });
+}
+
 int Chown(FileStep step, int fd, uid_t owner, gid_t group) {
   return Repeat(step, [&] { return fchown(fd, owner, group); });
 }

@@ -24,6 +24,8 @@ int Sync(FileStep step, int fd);
 int Close(FileStep step, int fd);
 int Truncate(FileStep step, int fd, off_t length);
 int Stat(FileStep step, int fd, struct stat& info);
+// fstatat of `name` in `directory`, never following a link.
+int LookAt(FileStep step, int directory, const char* name, struct stat& info);
 int Chown(FileStep step, int fd, uid_t owner, gid_t group);
 int Chmod(FileStep step, int fd, mode_t mode);
 int SetAttribute(FileStep step, int fd, const char* name, const void* value, std::size_t size);

@@ -128,6 +128,8 @@ void Location::Reset() {
   path.clear();
   absent = false;
   refused = false;
+  special = false;
+  kind = 0;
 }
 
 int OpenFollowingLinks(FileStep step, std::string_view name, int flags, Location& where) {
@@ -141,15 +143,35 @@ int OpenFollowingLinks(FileStep step, std::string_view name, int flags, Location
   int links = 0;
   if (MoveTo(where, where.path, links) != 0) return -1;
   for (; links <= kMostLinks; ++links) {
-    const int fd =
-        calls::OpenAt(step, where.directory, where.name.c_str(), flags | O_NOFOLLOW | O_NOCTTY);
-    if (fd >= 0) return fd;
-    if (errno == ENOENT) where.absent = true;
-    if (errno != ELOOP) return -1;
-    // The last part is a link: checked, read, and followed by hand.
     struct stat link {};
-    if (fstatat(where.directory, where.name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) return -1;
-    if (!S_ISLNK(link.st_mode)) continue;  // it changed meanwhile: look again
+    // The look is the step a test's fault stands in for; the open after it is the same step's.
+    if (calls::LookAt(step, where.directory, where.name.c_str(), link) != 0) {
+      if (errno == ENOENT) where.absent = true;
+      return -1;
+    }
+    where.kind = link.st_mode & S_IFMT;
+    if (!S_ISLNK(link.st_mode)) {
+      if (!S_ISREG(link.st_mode) && !S_ISDIR(link.st_mode)) {
+        where.special = true;
+        errno = EACCES;
+        return -1;
+      }
+      int fd;
+      do {
+        fd = openat(where.directory, where.name.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+      } while (fd < 0 && errno == EINTR);
+      if (fd < 0 && errno == ENOENT) where.absent = true;
+      if (fd < 0 && errno != ELOOP) return -1;
+      struct stat opened {};
+      if (fd >= 0 && fstat(fd, &opened) == 0 && opened.st_ino == link.st_ino &&
+          opened.st_dev == link.st_dev) {
+        return fd;
+      }
+      // It changed between the look and the open: look again.
+      if (fd >= 0) close(fd);
+      continue;
+    }
+    // The last part is a link: checked, read, and followed by hand.
     if (!MayFollow(where.directory, link)) {
       where.refused = true;
       errno = EACCES;

@@ -34,11 +34,16 @@ struct Location {
   std::string path;          // the same as a path, for error numbers
   bool absent = false;       // no file stands there (the links end nowhere)
   bool refused = false;      // a link was refused by the rule for sticky directories
+  bool special = false;      // what stands there is no regular file or directory, never opened
+  mode_t kind = 0;           // the type (S_IFMT bits) of what stands there, once found
 };
 
 // Opens what `name` names with `flags` (O_NOFOLLOW is added: every link is checked here first).
-// The descriptor, or -1 with errno: ENOENT with `absent` set when no file stands at the end of
-// the links, EACCES with `refused` set for a link the rule refuses.
+// Each name is looked at before it is opened, so only a regular file or a directory is ever
+// opened: a device or a named pipe (a tape that rewinds when opened, a watchdog that arms) is
+// not, and gives EACCES with `special` set. The descriptor, or -1 with errno: ENOENT with
+// `absent` set when no file stands at the end of the links, EACCES with `refused` set for a link
+// the rule refuses.
 int OpenFollowingLinks(FileStep step, std::string_view name, int flags, Location& where);
 
 }  // namespace runtime

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,7 +14,10 @@
 #include "runtime/FileCalls.h"
 #include "runtime/InPlace.h"
 #include "runtime/Locks.h"
+#include "runtime/PlainDevice.h"
 #include "runtime/StaleTemporaries.h"
+#include "runtime/StayInPlace.h"
+#include "runtime/StoredSpelling.h"
 #include "runtime/Temporary.h"
 
 namespace runtime {
@@ -58,12 +60,18 @@ bool PlantedInStickyDirectory(int directory, const struct stat& old) {
 // Opens and locks the old file, if there is one. Another writer may have put a new file in its
 // place while this one waited for the lock: the name is then looked up again. 0 with oldFd set
 // (or -1 with where.absent when there is no old file), or the error number.
-int TakeOldFile(Replacement& file, std::string_view name, struct stat& old) {
+int TakeOldFile(Replacement& file, std::string_view name, struct stat& old, Devices devices) {
   // However often it looks again, one deadline for all its waits.
   const LockWaits waits;
   for (int lookup = 0; lookup < kMostLookups; ++lookup) {
     file.oldReadable = true;
     int fd = OpenFollowingLinks(FileStep::kOpenOld, name, O_RDWR | O_NONBLOCK, file.where);
+    if (fd < 0 && file.where.special) {
+      if (devices == Devices::kRefused) return Fail(file, kAccessDenied);
+      if (const int number = OpenPlainDevice(file.where, file.oldFd)) return Fail(file, number);
+      file.device = true;
+      return 0;
+    }
     if (fd < 0 && errno == EACCES && !file.where.refused) {
       // A file that may be written but not read.
       file.oldReadable = false;
@@ -92,25 +100,6 @@ int TakeOldFile(Replacement& file, std::string_view name, struct stat& old) {
   return Fail(file, kGeneralFailure);
 }
 
-// True when a new file renamed over `old` could not stand for it as the plain write would: it
-// has other hard links, it is a mount point (a file bind-mounted, as containers mount single
-// files), or it carries an access list that a new file would not have.
-bool MustStayInPlace(const Replacement& file, const struct stat& old) {
-  if (old.st_nlink > 1) return true;
-  struct stat folder {};
-  if (fstatat(file.where.directory, "", &folder, AT_EMPTY_PATH) == 0 &&
-      folder.st_dev != old.st_dev) {
-    return true;
-  }
-  struct statx mount {};
-  if (statx(file.oldFd, "", AT_EMPTY_PATH, 0, &mount) == 0 &&
-      (mount.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
-      (mount.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
-    return true;
-  }
-  return fgetxattr(file.oldFd, "system.posix_acl_access", nullptr, 0) > 0;
-}
-
 // The end of a replacement that succeeded: the old file is let go, and with it the lock.
 int Done(Replacement& file) {
   if (file.oldFd >= 0) {
@@ -121,10 +110,28 @@ int Done(Replacement& file) {
   return 0;
 }
 
+// True when the name still stands for the old file held on oldFd.
+bool StillNamed(const Replacement& file) {
+  struct stat held {};
+  struct stat named {};
+  return file.oldFd >= 0 && fstat(file.oldFd, &held) == 0 &&
+         fstatat(file.where.directory, file.where.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         named.st_ino == held.st_ino && named.st_dev == held.st_dev;
+}
+
 // Rewrites the old file in place, under the lock already held; the temporary file, if any, is
-// gone first so that its room is free for the original to grow into.
+// gone first so that its room is free for the original to grow into. Another writer that let
+// the file go for its rename just as this one took the lock may have put a new file under the
+// name since (LetGoBeforeRename): that one is taken and rewritten instead, as the last save.
 int CommitInPlace(Replacement& file) {
   RemoveTemporary(file.where.directory, file.temporary, file.fd);
+  if (!StillNamed(file)) {
+    if (file.oldFd >= 0) close(file.oldFd);
+    file.oldFd = -1;
+    struct stat old {};
+    if (const int number = TakeOldFile(file, file.asked, old, Devices::kRefused)) return number;
+    if (file.oldFd < 0) return Fail(file, kFileNotFound);
+  }
   if (const int number = RewriteInPlace(file.oldFd, file.oldReadable, file.content, file.where.path,
                                         file.damaged)) {
     return Fail(file, number);
@@ -154,6 +161,25 @@ void SyncDirectory(const Replacement& file) {
   close(fd);
 }
 
+// The old file is let go just before the rename: a FUSE file system (sshfs, exFAT, NTFS, bindfs)
+// moves a file that is still open out of the way to a hidden name of its own rather than let a
+// rename replace it, which leaves a moment with no file of that name and a copy of the old one
+// behind. The writers' lock goes to the new file first (no one else knows it yet, so it is
+// free), and a writer that was waiting for the old file finds the new one under the name and
+// waits for that in turn.
+void LetGoBeforeRename(Replacement& file) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (fcntl(file.fd, F_OFD_SETLK, &whole) != 0) {
+    // No locks on this file system: none was held on the old file either.
+  }
+  if (file.oldFd >= 0) {
+    close(file.oldFd);
+    file.oldFd = -1;
+  }
+}
+
 }  // namespace
 
 Replacement::~Replacement() {
@@ -161,7 +187,7 @@ Replacement::~Replacement() {
   if (oldFd >= 0) close(oldFd);
 }
 
-int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen) {
+int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen, Devices devices) {
   // A size limit must show as a failed write (EFBIG), not end the process by a signal. A
   // handler of the program's own (the terminal's) passes the kernel's signal over itself, and
   // still acts on one sent from outside.
@@ -173,10 +199,19 @@ int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen) {
   file.content.clear();
   file.inPlace = false;
   file.damaged = false;
+  file.device = false;
+  file.asked = std::string(name);
 
   struct stat old {};
-  if (const int number = TakeOldFile(file, name, old)) return number;
+  if (const int number = TakeOldFile(file, name, old, devices)) return number;
+  if (file.device) {
+    file.state = Replacement::State::kWriting;
+    return 0;
+  }
   const bool exists = file.oldFd >= 0;
+  if (exists && old.st_nlink == 1) {
+    file.where.name = StoredSpelling(file.where.directory, file.where.name, old);
+  }
   RemoveStaleTemporaries(file.where.directory, file.where.name);
 
   // A new file is created as the plain create would make it; a temporary file that is to stand
@@ -197,8 +232,8 @@ int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen) {
     return FailWith(file, err, PathBeside(file, "." + file.where.name + ".new"));
   }
   if (exists) {
-    file.inPlace = MustStayInPlace(file, old) || !CarryOwnerAndMode(file.fd, old, mode) ||
-                   !CarryAttributes(file.oldFd, file.fd);
+    file.inPlace = MustStayInPlace(file.where.directory, file.oldFd, old) ||
+                   !CarryOwnerAndMode(file.fd, old, mode) || !CarryAttributes(file.oldFd, file.fd);
   }
   file.state = Replacement::State::kWriting;
   return 0;
@@ -212,6 +247,10 @@ int WriteReplace(Replacement& file, std::string_view bytes) {
 
 int CommitReplace(Replacement& file) {
   if (file.state != Replacement::State::kWriting) return file.error;
+  if (file.device) {
+    const int number = WritePlainDevice(file.oldFd, file.content, file.where.path);
+    return number != 0 ? Fail(file, number) : Done(file);
+  }
   if (file.fd < 0) return CommitInPlace(file);
 
   // The whole new content goes to the temporary file first, even for a rewrite in place, so that
@@ -232,12 +271,14 @@ int CommitReplace(Replacement& file) {
   }
   if (file.inPlace) return CommitInPlace(file);
 
+  const bool hadOld = file.oldFd >= 0;
+  LetGoBeforeRename(file);
   if (calls::Rename(FileStep::kRename, file.where.directory, file.temporary.c_str(),
                     file.where.name.c_str()) != 0) {
     const int err = errno;
     // Refused where the plain write would go through (a sticky directory, a mount point, a
-    // rename across file systems): the old file is rewritten in place instead.
-    if (file.oldFd >= 0 && (err == EPERM || err == EBUSY || err == EXDEV || err == EACCES)) {
+    // rename across file systems): the old file is rewritten in place instead, taken again.
+    if (hadOld && (err == EPERM || err == EBUSY || err == EXDEV || err == EACCES)) {
       return CommitInPlace(file);
     }
     return FailWith(file, err, file.where.path);

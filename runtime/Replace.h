@@ -23,9 +23,15 @@
 // when the caller asks for less (the hang-up copy of a private month file).
 //
 // Symbolic links are followed as FollowLinks.h says. An existing file without any write
-// permission bit is read-only (5, even for root); a name that is not a regular file is 5; in a
-// sticky directory that everyone may write, a file of neither the user nor the directory's
-// owner is 5, as the kernel's protected_regular rule has it.
+// permission bit is read-only (5, even for root); a name that is not a regular file is 5, unless
+// the caller asks for devices to be written as the plain write writes them: then a character
+// device (/dev/null, where a link throws the writes away) or a named pipe with a reader waiting
+// takes the bytes in one write, with nothing renamed over it, and a pipe with no reader is 5,
+// never a wait. In a sticky directory that everyone may write, a file of neither the user nor
+// the directory's owner is 5, as the kernel's protected_regular rule has it.
+//
+// On a file system that does not tell letter case apart, the file keeps the spelling it has
+// (QEL.INI stays QEL.INI when saved as qel.ini), as under the plain write.
 //
 // Writers of one file take turns under the lock of Locks.h, held from BeginReplace to the end of
 // the commit.
@@ -55,6 +61,8 @@ struct Replacement {
   std::string temporary;  // the temporary file's name in where.directory while it exists
   int fd = -1;            // the temporary file while it is open
   bool inPlace = false;   // the old file is rewritten in place instead of renamed over
+  bool device = false;    // the old file is a device or a pipe, written as the plain write does
+  std::string asked;      // the name the replacement was asked for
   std::string content;    // every byte written, for the one write of the commit
   bool damaged = false;   // a failed rewrite in place could not put the old bytes back whole
 };
@@ -62,7 +70,11 @@ struct Replacement {
 // Starts replacing the file `name`: checks the old file, takes its lock and, where it is to be
 // renamed over, creates the temporary file. A new file gets at most the permission bits
 // `mostOpen` (less the umask), an old one keeps its own bits less those not in `mostOpen`.
-int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen = 07777);
+// `devices` says whether a device or a pipe of that name is written (setup's qel.ini) or
+// refused (the month file and its copies).
+enum class Devices { kRefused, kWritten };
+int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen = 07777,
+                 Devices devices = Devices::kRefused);
 // Adds `bytes` to the new content: 0, or the number of an earlier failure.
 int WriteReplace(Replacement& file, std::string_view bytes);
 // Writes the new content and puts it in place of the old file; a short write is 101.

@@ -45,7 +45,8 @@ void AskAdapter() {
   if (AnswerKey != console::keys::kEsc) AdapterCode = static_cast<std::int16_t>(AnswerKey - '0');
 
   runtime::Replacement ConfigFile;
-  runtime::CheckIo(runtime::BeginReplace(ConfigFile, "qel.ini"), QEL_PLACE);
+  runtime::CheckIo(runtime::BeginReplace(ConfigFile, "qel.ini", 07777, runtime::Devices::kWritten),
+                   QEL_PLACE);
   runtime::CheckIo(runtime::WriteReplace(ConfigFile, std::to_string(AdapterCode)), QEL_PLACE);
   runtime::CheckIo(runtime::CommitReplace(ConfigFile), QEL_PLACE);
 }

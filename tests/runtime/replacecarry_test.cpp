@@ -2,6 +2,7 @@
 // itself would (owner, group, mode, extended attributes), and the rewrite in place where it
 // cannot carry them.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -76,16 +77,16 @@ TEST_P(RefusedCalls, RenameOnlyWhereTheNewFileMatchesTheOld) {
   EXPECT_EQ(dir.List(), "QELMar.DAT") << "no temporary file stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RefusedCalls,
-    ::testing::Values(
-        Refusal{"owner and mode already right, fchown refused", 0600, FileStep::kCarryOwner,
-                ENOSYS, true},
-        Refusal{"owner and mode already right, fchmod refused", 0600, FileStep::kCarryMode,
-                ENOSYS, true},
-        Refusal{"another mode, fchmod refused", 0644, FileStep::kCarryMode, ENOSYS, false},
-        Refusal{"another mode, fchmod allowed", 0644, FileStep::kCarryMode, 0, true}),
-    [](const auto& info) { return testsupport::RowName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedCalls,
+                         ::testing::Values(Refusal{"owner and mode already right, fchown refused",
+                                                   0600, FileStep::kCarryOwner, ENOSYS, true},
+                                           Refusal{"owner and mode already right, fchmod refused",
+                                                   0600, FileStep::kCarryMode, ENOSYS, true},
+                                           Refusal{"another mode, fchmod refused", 0644,
+                                                   FileStep::kCarryMode, ENOSYS, false},
+                                           Refusal{"another mode, fchmod allowed", 0644,
+                                                   FileStep::kCarryMode, 0, true}),
+                         [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 // The attributes a user keeps on a file (a note, where it was downloaded from) stay with it.
 TEST_F(Carry, UserAttributesStayWithARenamedFile) {
@@ -136,6 +137,37 @@ TEST_F(Carry, ALabelTheUserMayNotSetKeepsTheFileInPlace) {
   EXPECT_EQ(CarriedInode("QELMar.DAT"), before);
   EXPECT_EQ(AttributeValue("QELMar.DAT", "security.qeltest"), "kept");
   EXPECT_EQ(dir.List(), "QELMar.DAT");
+}
+
+}  // namespace
+
+namespace {
+
+// A FUSE file system moves a file still open out of the way to a hidden name of its own rather
+// than let a rename replace it: the save lets the old file go before its rename, as inotify
+// sees it.
+TEST_F(Carry, TheOldFileIsLetGoBeforeTheRename) {
+  dir.Write("QELMar.DAT", "old");
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, "QELMar.DAT", IN_CLOSE), 0);
+  ASSERT_GE(inotify_add_watch(watch, ".", IN_MOVED_TO), 0);
+  EXPECT_EQ(Replace("QELMar.DAT", "new"), 0);
+  std::string order;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t count; (count = read(watch, events, sizeof events)) > 0;) {
+    for (ssize_t at = 0; at < count;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if ((event->mask & IN_CLOSE) != 0) order += "closed ";
+      if ((event->mask & IN_MOVED_TO) != 0 && std::string(event->name) == "QELMar.DAT") {
+        order += "renamed ";
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  close(watch);
+  EXPECT_EQ(order, "closed renamed ");
+  EXPECT_EQ(dir.Read("QELMar.DAT"), "new");
 }
 
 }  // namespace

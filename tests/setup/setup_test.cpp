@@ -1,5 +1,6 @@
 // The setup program run headless: the keys the question takes, the qel.ini they leave, and the
 // ends where nothing is written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -199,6 +200,40 @@ TEST_F(Setup, ADirectoryNamedQelIniIsError5) {
   runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("2"); });
   ExpectFailedWrite(outcome, 5);
   EXPECT_TRUE(std::filesystem::is_directory("qel.ini"));
+  EXPECT_EQ(dir.List(), "qel.ini");
+}
+
+// A link to /dev/null throws the answer away, as the plain write does, and stays a link.
+TEST_F(Setup, AQelIniLinkedToDevNullTakesTheAnswerAndStaysTheLink) {
+  ASSERT_EQ(symlink("/dev/null", "qel.ini"), 0);
+  runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("3"); });
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+  EXPECT_EQ(dir.List(), "qel.ini") << "no temporary file, nothing renamed";
+  std::error_code error;
+  EXPECT_EQ(std::filesystem::read_symlink("qel.ini", error), "/dev/null");
+  struct stat null {};
+  ASSERT_EQ(stat("/dev/null", &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode)) << "/dev/null is still the device";
+}
+
+// A named pipe hands the answer to the reader waiting on it; one with no reader is refused at
+// once, never waited on, and stays the pipe.
+TEST_F(Setup, AQelIniPipeGivesTheAnswerToItsReaderAndWithoutOneIsError5) {
+  ASSERT_EQ(mkfifo("qel.ini", 0644), 0);
+  const int reader = open("qel.ini", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  runtime::Outcome outcome = RunWith([](Headless& h) { h.Keys("4"); });
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+  char got[8] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 1);
+  EXPECT_EQ(std::string(got), "4");
+  close(reader);
+
+  outcome = RunWith([](Headless& h) { h.Keys("2"); });
+  ExpectFailedWrite(outcome, 5);
+  struct stat pipe {};
+  ASSERT_EQ(lstat("qel.ini", &pipe), 0);
+  EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
   EXPECT_EQ(dir.List(), "qel.ini");
 }
 

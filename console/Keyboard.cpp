@@ -8,6 +8,7 @@
 #include "console/FrontEnd.h"
 #include "console/Internal.h"
 #include "console/ScreenMemory.h"
+#include "runtime/Deferred.h"
 #include "runtime/ProgramEnd.h"
 
 namespace console {
@@ -117,6 +118,8 @@ std::uint8_t ReadKey() {
   CheckBreak();
   while (keyBuffer.empty()) {
     ActiveFrontEnd()->Show(CurrentScreen());
+    // Work put off until the screen shows is done while nothing else is waited for.
+    runtime::RunDeferredWork();
     ActiveFrontEnd()->WaitForInput(-1);
     CheckBreak();
   }
@@ -134,6 +137,7 @@ bool KeyPressed() {
     return true;
   }
   ActiveFrontEnd()->Show(CurrentScreen());
+  runtime::RunDeferredWork();
   // The first poll after a key only looks. A program that polls again with the same screen is
   // waiting for nothing but a key, and sleeps until one comes (a break, a hang-up, a resize or a
   // decided Esc ends the sleep too): an idle editor never wakes. One that has changed its

@@ -35,9 +35,10 @@ int FillFromFile(void* source, std::uint8_t* into, int room) {
 
 void LoadMonthFile() {
   const std::string name = runtime::FindIgnoringCase(MonthFileName.View());
-  // A killed run's temporary files go now, not at the save, which then waits for no look
-  // through a large directory.
-  runtime::RemoveStaleTemporariesOf(name);
+  // A killed run's temporary files go once the sheet shows: neither the sheet nor the save
+  // waits for a look through a large directory, and where the lookup above read the directory
+  // already, its look serves.
+  runtime::RemoveStaleTemporariesLater(name);
   runtime::InputFile file;
   if (const int number = runtime::OpenInput(file, name)) {
     // No file: the sheet stays as it is. A file that is there but could not be read is

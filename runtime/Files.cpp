@@ -9,10 +9,13 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 #include "runtime/FileCalls.h"
 #include "runtime/FollowLinks.h"
 #include "runtime/Locks.h"
+#include "runtime/StaleTemporaries.h"
 
 namespace runtime {
 
@@ -146,8 +149,11 @@ std::string FindIgnoringCase(std::string_view name) {
   if (directory == nullptr) return exact;
   std::string best;
   bool bestIsOwn = false;
+  // The same look serves the cleanup of the file's stale temporary files (StaleTemporaries.h).
+  std::vector<std::string> temporaries;
   while (const dirent* entry = readdir(directory)) {
     const std::string_view found(entry->d_name);
+    if (MayBeTemporaryOf(found, exact)) temporaries.emplace_back(found);
     if (found.size() != exact.size()) continue;
     if (!std::equal(found.begin(), found.end(), exact.begin(),
                     [&](char a, char b) { return lower(a) == lower(b); })) {
@@ -167,6 +173,7 @@ std::string FindIgnoringCase(std::string_view name) {
     }
   }
   closedir(directory);
+  NoteTemporariesSeen(AT_FDCWD, exact, std::move(temporaries));
   return best.empty() ? exact : best;
 }
 

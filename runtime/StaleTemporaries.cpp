@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <set>
 #include <tuple>
 
+#include "runtime/Deferred.h"
 #include "runtime/FileCalls.h"
 #include "runtime/FollowLinks.h"
 
@@ -22,6 +24,17 @@ bool IsNameCharacter(char c) {
 
 // The directories (device, inode) and names looked through in this run.
 std::set<std::tuple<dev_t, ino_t, std::string>> scanned;
+
+// What another look through a directory (device, inode) found for a name in small letters.
+std::map<std::tuple<dev_t, ino_t, std::string>, std::vector<std::string>> seen;
+
+std::string InSmallLetters(std::string_view name) {
+  std::string small(name);
+  for (char& c : small) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return small;
+}
 
 // True when `middle` is ".save" or ".save.<digits>": the copies kept beside a file.
 bool IsCopySuffix(const std::string& middle) {
@@ -79,14 +92,39 @@ void RemoveStaleTemporariesOf(std::string_view name) {
   }
 }
 
+void RemoveStaleTemporariesLater(std::string_view name) {
+  DeferWork([kept = std::string(name)] { RemoveStaleTemporariesOf(kept); });
+}
+
+bool MayBeTemporaryOf(std::string_view entry, std::string_view name) {
+  static constexpr std::string_view kEnd = ".new";
+  return entry.size() > name.size() + 1 + kEnd.size() && entry[0] == '.' &&
+         entry.substr(entry.size() - kEnd.size()) == kEnd &&
+         InSmallLetters(entry.substr(1, name.size())) == InSmallLetters(name);
+}
+
+void NoteTemporariesSeen(int directory, const std::string& name, std::vector<std::string> entries) {
+  struct stat folderInfo {};
+  if (fstatat(directory, "", &folderInfo, AT_EMPTY_PATH) != 0) return;
+  seen[{folderInfo.st_dev, folderInfo.st_ino, InSmallLetters(name)}] = std::move(entries);
+}
+
 void ForgetStaleTemporaryScans() {
   scanned.clear();
+  seen.clear();
 }
 
 void RemoveStaleTemporaries(int directory, const std::string& name) {
   struct stat folderInfo {};
   if (fstatat(directory, "", &folderInfo, AT_EMPTY_PATH) != 0) return;
   if (!scanned.emplace(folderInfo.st_dev, folderInfo.st_ino, name).second) return;
+  const auto found = seen.find({folderInfo.st_dev, folderInfo.st_ino, InSmallLetters(name)});
+  if (found != seen.end()) {
+    for (const std::string& entry : found->second) {
+      if (IsTemporaryOf(entry, name)) RemoveIfStale(directory, entry.c_str());
+    }
+    return;
+  }
   const int fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   DIR* folder = fdopendir(fd);

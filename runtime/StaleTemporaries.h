@@ -4,6 +4,7 @@
 // nobody holds belongs to a writer that is gone.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace runtime {
 
@@ -19,6 +20,19 @@ void RemoveStaleTemporaries(int directory, const std::string& name);
 // calls it before its first save, at a moment when a look through a large directory is not
 // waited for, so that the save itself is as quick there as in an empty directory.
 void RemoveStaleTemporariesOf(std::string_view name);
+
+// RemoveStaleTemporariesOf(name), put off until the program waits for a key with its screen
+// shown (Deferred.h): the load of a month does not wait for it.
+void RemoveStaleTemporariesLater(std::string_view name);
+
+// Hands on what another look through `directory` found (the letter-case lookup of Files.h):
+// `entries` are all its entries that may be temporary files of `name` in any letter case. The
+// cleanup of such a name there then takes them from here and reads the directory no second time.
+void NoteTemporariesSeen(int directory, const std::string& name, std::vector<std::string> entries);
+
+// True when `entry` may be a temporary file's name for `name` in any letter case, or for a copy
+// beside it: what a look for another purpose keeps for NoteTemporariesSeen.
+bool MayBeTemporaryOf(std::string_view entry, std::string_view name);
 
 // True when `entry` is a temporary file's name for the file `name` or for a copy beside it.
 bool IsTemporaryOf(const std::string& entry, const std::string& name);

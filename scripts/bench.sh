@@ -4,10 +4,11 @@
 # bytes, processor time and wake-ups per highlight move and per typed character; idle wake-ups;
 # the time to the first frame), with an ncurses peer of the same screens beside it; the editor
 # (bytes, processor time and wake-ups per typed character, idle wake-ups); setup's pictures and
-# the time until its question stands on each kind of terminal; the month file's save, saves
-# killed at random moments and loads beside in-place saves; the peak memory of an in-place save
-# over a 1 GiB sparse month file; dataentry under an input flood. They
-# are built in the test suite's optimised build (build/, or QEL_BUILD_DIR).
+# the time until its question stands on each kind of terminal; the month file's save, Enter on
+# a month to its sheet beside 100,000 files, saves killed at random moments and loads beside
+# in-place saves; the peak memory of an in-place save over a 1 GiB sparse month file; dataentry
+# under an input flood. They are built in the test suite's optimised build (build/, or
+# QEL_BUILD_DIR).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QEL_BUILD_DIR:-$root/build}"
@@ -23,6 +24,8 @@ echo "== setup until its question stands"
 "$build/bench/bench_setup_terminal"
 echo "== the month file's save"
 "$build/bench/bench_save"
+echo "== Enter on a month to its sheet beside 100,000 files"
+"$build/bench/bench_month_open" 5 100000
 echo "== saves killed at random moments; loads beside in-place saves"
 "$build/bench/bench_killed_saves" 500
 "$build/bench/bench_load_beside_save" 5 1000

@@ -22,9 +22,9 @@ void SetSmallFont(int size) {
 }
 
 void AskAdapter() {
-  // A killed run's temporary files go before the question, so that the answer's save waits for
-  // no look through a large directory.
-  runtime::RemoveStaleTemporariesOf("qel.ini");
+  // A killed run's temporary files go once the question shows, so that neither the question
+  // nor the answer's save waits for a look through a large directory.
+  runtime::RemoveStaleTemporariesLater("qel.ini");
   graphics::SetDrawColor(15);
   SetSmallFont(5);
   graphics::DrawTextAt(60, 2, "SETUP");

@@ -1,7 +1,11 @@
 // The month selector and its help page, driven headlessly.
 #include "dataentry/MonthSelector.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <string>
+#include <vector>
 
 #include "console/Console.h"
 #include "console/Keys.h"
@@ -9,6 +13,7 @@
 #include "dataentry/Variables.h"
 #include "monthsheet/MonthSheet.h"
 #include "runtime/ProgramEnd.h"
+#include "runtime/StaleTemporaries.h"
 #include "tests/support/DataentryHarness.h"
 #include "tests/support/ExtendedKeys.h"
 #include "tests/support/Fixtures.h"
@@ -129,6 +134,46 @@ TEST_F(MonthSelector, EnterWithoutAFileLeavesTheSheetBlank) {
   EXPECT_FALSE(monthsheet::FileLoaded);
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(monthsheet::Entries[n], monthsheet::BlankEntry);
   EXPECT_EQ(dir->List(), "");
+}
+
+// A killed run's temporary files go, but only once the sheet stands on the screen: in a large
+// directory the look for them would otherwise stand between Enter and the sheet. For a month
+// file there, and for one there only in other letters (the lookup reads the directory once,
+// for both).
+TEST_F(MonthSelector, TheSheetShowsBeforeTheLookForAKilledRunsTemporaryFiles) {
+  for (const char* stored : {"QELMar.DAT", "QELMAR.DAT"}) {
+    SCOPED_TRACE(stored);
+    runtime::ForgetStaleTemporaryScans();  // a run of its own
+    dir->Write(stored, testsupport::MonthFile(testsupport::FullEntry("MARCH")));
+    const std::string stale = std::string(".") + stored + ".Ab3dEf9H.new";
+    dir->Write(stale, "left by a killed run");
+    // Each read of the directory opens it (an O_PATH look does not); the closes are watched too,
+    // since inotify merges an event with the same one just before it.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, ".", IN_OPEN | IN_CLOSE | IN_ONLYDIR), 0);
+    StartSheet("MM");
+    ASSERT_EQ(monthsheet::Entries[12].View(), testsupport::FullEntry("MARCH"));
+    std::vector<bool> staleWhenShown;
+    h->OnShow([&] { staleWhenShown.push_back(dir->Exists(stale)); });
+    EditPassesForTheKeys();
+    h->OnShow(nullptr);
+    int directoryReads = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t count; (count = read(watch, events, sizeof events)) > 0;) {
+      for (ssize_t at = 0; at < count;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if ((event->mask & IN_OPEN) != 0 && event->len == 0) ++directoryReads;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    close(watch);
+    EXPECT_EQ(directoryReads, 1);
+    ASSERT_FALSE(staleWhenShown.empty());
+    EXPECT_TRUE(staleWhenShown.front()) << "the sheet was shown first";
+    EXPECT_EQ(dir->List(), stored) << "and the stale file went while the editor waited";
+    unlink(stored);
+  }
 }
 
 TEST_F(MonthSelector, EscEndsTheProgramWithNoFileTouched) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "monthsheet/MonthSheet.h"
+#include "runtime/Deferred.h"
 #include "runtime/ProgramEnd.h"
 #include "runtime/StaleTemporaries.h"
 #include "tests/support/Child.h"
@@ -83,8 +84,9 @@ TEST(LoadBesideSave, AReadersLockIsNoWritersAndHoldsNoLoadUp) {
   close(reader);
 }
 
-TEST(LoadBesideSave, TheLoadRemovesAKilledRunsTemporaryFiles) {
-  // So that the save that follows looks through no large directory.
+TEST(LoadBesideSave, TheLoadPutsOffRemovingAKilledRunsTemporaryFilesUntilTheFirstWait) {
+  // So that neither the sheet nor the save that follows waits for a look through a large
+  // directory: the program removes them when it first waits for a key.
   testsupport::TempDir dir;
   runtime::ForgetStaleTemporaryScans();
   dir.Write("QELMar.DAT", Lines('A', 71));
@@ -93,6 +95,8 @@ TEST(LoadBesideSave, TheLoadRemovesAKilledRunsTemporaryFiles) {
   InitSheet();
   testsupport::ChooseMonth("Mar");
   EXPECT_EQ(testsupport::LoadToEnd().exitCode, 0);
+  EXPECT_EQ(dir.List(), ".QELMar.DAT.Ab3dEf9H.new .QELMar.DAT.save.Ab3dEf9H.new QELMar.DAT");
+  runtime::RunDeferredWork();  // what the console does as it first waits for a key
   EXPECT_EQ(dir.List(), "QELMar.DAT");
 }
 

@@ -2,12 +2,20 @@
 // tones, a picture in place of the text screen, and the keys as the program receives them.
 //   d: show the display's description      b: two bursts of tones
 //   p: a picture until the next key        e: a run-time error (005)
-//   q: end; any other key is echoed as its byte value
+//   !: a real crash (a write to a page that may not be written)
+//   #: an abort                            q: end; any other key is echoed as its byte value
+// A hang-up's keeper leaves the file "kept-on-hang-up" in the current directory, the crash's
+// keeper "kept-on-crash".
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 // Started with an argument it ends at once, having written its text without ever waiting, as a
 // program that fails at its start does:
 //   start-failure: asks what the display can show, writes a failure report, ends with 1
 //   start-error: writes lines with glyphs and blanks, then a run-time error (005)
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -90,7 +98,20 @@ void EndAtOnce() {
   runtime::RunError(5, QEL_PLACE);
 }
 
+// Leaves an empty file `name`, with async-signal-safe calls only.
+void LeaveFile(const char* name) {
+  const int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) close(fd);
+}
+
+void Crash() {
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (page != MAP_FAILED) *static_cast<volatile char*>(page) = 1;
+}
+
 void Body() {
+  console::OnHangUp([] { LeaveFile("kept-on-hang-up"); });
+  console::OnCrash([] { LeaveFile("kept-on-crash"); });
   console::StartConsole();
   if (*startMode != '\0') EndAtOnce();
   console::WriteText("READY");
@@ -114,6 +135,10 @@ void Body() {
       console::WriteText("BELLS ");
     } else if (key == 'e') {
       runtime::RunError(5, QEL_PLACE);
+    } else if (key == '!') {
+      Crash();
+    } else if (key == '#') {
+      std::abort();
     } else if (key == 'p') {
       console::ActiveFrontEnd()->SetPicture(&TestPicture);
       console::ReadKey();

@@ -2,6 +2,8 @@
 // the terminal is back (or alone in redirected output), and an end before the first wait.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <ostream>
 #include <string>
 
 #include "tests/support/FrontEndRun.h"
@@ -45,6 +47,48 @@ TEST(RunTimeError, RedirectedOutputHoldsOnlyTheReport) {
   EXPECT_EQ(report.size(), std::string("Runtime error 005 at 0E2E:0000.\r\n").size()) << report;
   EXPECT_EQ(s.Output().find("Runtime error"), std::string::npos);
 }
+
+// How the typing is kept depends on how the program ends: a crash of its own (a fault, an
+// abort) through the crash keeper in the signal handler, the same signal sent from outside
+// through the hang-up keeper in the program's own flow. Either way the terminal comes back and
+// the signal ends the program.
+struct DeadlyEnd {
+  const char* name;
+  std::string key;  // what makes the program end
+  int signal;       // or the signal sent to it from outside
+  Exit exit;
+  const char* kept;  // the keeper's file left behind
+};
+
+void PrintTo(const DeadlyEnd& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DeadlyEnds : public ::testing::TestWithParam<DeadlyEnd> {};
+
+TEST_P(DeadlyEnds, KeepTheTypingByTheRightKeeperAndGiveTheTerminalBack) {
+  const DeadlyEnd& c = GetParam();
+  testsupport::TempDir dir;
+  PtySession s(kFrontEndProgram, testsupport::InDirectory(dir.Path()));
+  StartFrontEndProgram(s);
+  if (!c.key.empty()) s.Send(c.key);
+  if (c.signal != 0) s.Signal(c.signal);
+  EXPECT_EQ(s.WaitExit(), c.exit) << testsupport::Describe(s.WaitExit(0));
+  EXPECT_FALSE(s.Screen().AltScreen()) << "the user's own screen is back";
+  EXPECT_EQ(dir.List(), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, DeadlyEnds,
+    ::testing::Values(
+        DeadlyEnd{"ARealFault", "!", 0, Exit{-1, SIGSEGV}, "kept-on-crash"},
+        DeadlyEnd{"AnAbort", "#", 0, Exit{-1, SIGABRT}, "kept-on-crash"},
+        DeadlyEnd{"SIGSEGVFromOutside", "", SIGSEGV, Exit{-1, SIGSEGV}, "kept-on-hang-up"},
+        DeadlyEnd{"SIGABRTFromOutside", "", SIGABRT, Exit{-1, SIGABRT}, "kept-on-hang-up"},
+        DeadlyEnd{"SIGPWRFromOutside", "", SIGPWR, Exit{-1, SIGPWR}, "kept-on-hang-up"},
+        DeadlyEnd{"SIGTERMFromOutside", "", SIGTERM, Exit{255, 0}, "kept-on-hang-up"},
+        DeadlyEnd{"SIGINTIsABreak", "", SIGINT, Exit{255, 0}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What the program sent once the terminal is back, in its cooked modes: the line ends as the
 // program wrote them (the terminal's output processing adds a CR before each LF). The give-back

@@ -64,8 +64,9 @@ bool UnderMultiplexer(const Environment& env) {
 }
 
 TerminalKeys KeysOf(const Environment& env) {
+  const std::string_view term = env.tmux.empty() ? std::string_view(env.term) : "tmux";
   for (const TerminalKeyRule& rule : kTerminalKeyRules) {
-    if (env.term.rfind(rule.termStart, 0) == 0) return rule.keys;
+    if (term.substr(0, rule.termStart.size()) == rule.termStart) return rule.keys;
   }
   return {};
 }

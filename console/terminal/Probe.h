@@ -48,7 +48,8 @@ bool AsksModes(const Environment& env);
 bool UnderMultiplexer(const Environment& env);
 
 // The keys whose bytes mean different keys on different terminals, where no terminfo entry
-// tells: by TERM's first letters, the first row that matches. The kitty keyboard protocol's
+// tells: by TERM's first letters, the first row that matches; inside tmux (TMUX set) by tmux's
+// row, whatever TERM says, since tmux sends every key its own way. The kitty keyboard protocol's
 // part is the front end's, once the terminal has said it has it.
 struct TerminalKeyRule {
   std::string_view termStart;
@@ -56,6 +57,7 @@ struct TerminalKeyRule {
 };
 inline constexpr TerminalKeyRule kTerminalKeyRules[] = {
     {"alacritty", {.lineFeedIsKeypadEnter = true}},  // its keypad Enter and Ctrl-J send LF
+    {"tmux", {.lineFeedIsKeypadEnter = true}},       // so do tmux's with the keypad numeric
     {"rxvt", {.escBeforeSequenceIsAlt = true}},      // rxvt-unicode's Alt+Up is ESC ESC [ A
 };
 TerminalKeys KeysOf(const Environment& env);

@@ -110,31 +110,36 @@ INSTANTIATE_TEST_SUITE_P(
                         false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The keys that differ between terminals by TERM: alacritty's LF is its keypad Enter, the rxvt
-// family's Esc before a key's sequence is Alt; every other terminal has neither, and the kitty
-// keyboard protocol waits for the terminal's own word.
+// The keys that differ between terminals by TERM: the LF of alacritty and tmux is their keypad
+// Enter, the rxvt family's Esc before a key's sequence is Alt; every other terminal has neither,
+// and the kitty keyboard protocol waits for the terminal's own word.
 TEST(Probe, KnowsTheKeysOfTheTerminalsThatSendThemTheirOwnWay) {
+  const Environment inTmux = With(Term("screen"), &E::tmux, "/tmp/tmux-0/default,42,0");
   const struct {
-    const char* term;
+    const char* name;
+    Environment env;
     bool lineFeedIsKeypadEnter, escBeforeSequenceIsAlt;
   } cases[] = {
-      {"alacritty", true, false},
-      {"alacritty-direct", true, false},
-      {"rxvt-unicode-256color", false, true},
-      {"rxvt-unicode", false, true},
-      {"rxvt", false, true},
-      {"xterm-256color", false, false},
-      {"st-256color", false, false},
-      {"xterm-kitty", false, false},
-      {"tmux-256color", false, false},
-      {"screen", false, false},
-      {"", false, false},
+      {"alacritty", Term("alacritty"), true, false},
+      {"alacritty-direct", Term("alacritty-direct"), true, false},
+      {"tmux", Term("tmux-256color"), true, false},
+      {"tmux with TERM=screen", inTmux, true, false},
+      {"tmux in urxvt", With(Term("rxvt-unicode"), &E::tmux, "/tmp/tmux-0/default,7,0"), true,
+       false},
+      {"urxvt", Term("rxvt-unicode-256color"), false, true},
+      {"urxvt 88 colours", Term("rxvt-unicode"), false, true},
+      {"rxvt", Term("rxvt"), false, true},
+      {"xterm", Term("xterm-256color"), false, false},
+      {"st", Term("st-256color"), false, false},
+      {"kitty", Term("xterm-kitty"), false, false},
+      {"GNU screen", Term("screen"), false, false},
+      {"TERM unset", Term(""), false, false},
   };
   for (const auto& c : cases) {
-    const TerminalKeys keys = KeysOf(Term(c.term));
-    EXPECT_EQ(keys.lineFeedIsKeypadEnter, c.lineFeedIsKeypadEnter) << c.term;
-    EXPECT_EQ(keys.escBeforeSequenceIsAlt, c.escBeforeSequenceIsAlt) << c.term;
-    EXPECT_FALSE(keys.kittyProtocol) << c.term;
+    const TerminalKeys keys = KeysOf(c.env);
+    EXPECT_EQ(keys.lineFeedIsKeypadEnter, c.lineFeedIsKeypadEnter) << c.name;
+    EXPECT_EQ(keys.escBeforeSequenceIsAlt, c.escBeforeSequenceIsAlt) << c.name;
+    EXPECT_FALSE(keys.kittyProtocol) << c.name;
   }
 }
 

@@ -181,6 +181,7 @@ const char kUrxvtPty[] = "rxvt-unicode 9.30 (Debian 12) from its pty, keypad num
 const char kStPty[] = "stterm 0.9 (Debian 12) from its pty, keypad numeric, ?1h";
 const char kMltermPty[] = "mlterm 3.9.0 (Debian 12) from its pty, keypad numeric, ?1h";
 const char kKitty026Pty[] = "kitty 0.26.5 (Debian 12) from its pty, CSI > 1 u pushed";
+const char kTmuxPty[] = "tmux 3.3a (Debian 12) in xterm, from its pane's pty, keypad numeric";
 const char kAlacrittyPty[] = "alacritty 0.11.0 (Debian 12) from its pty, either keypad mode";
 const char kLinuxMeta[] = "setmetamode(1): esc, the console's default, sends Alt as an ESC prefix";
 
@@ -392,6 +393,8 @@ std::vector<Single> SingleRows() {
       {"alacritty", "keypad Right, Num Lock off", "\033OC", PcExt(keys::kRight), kAlacrittyPty},
       {"alacritty", "keypad 6, Num Lock on", "6", PcKey('6'), kAlacrittyPty},
       {"alacritty", "keypad Enter", "\n", PcKey(keys::kEnter), kAlacrittyPty},
+      {"tmux", "keypad Enter, keypad numeric", "\n", PcKey(keys::kEnter), kTmuxPty},
+      {"tmux", "Alt+Up", "\033[1;3A", PcExt(keys::kAltUp), kTmuxPty},
       {"alacritty", "Alt+F1", "\033[1;3P", PcExt(keys::kAltF1), kAlacrittyPty},
   };
   rows.insert(rows.end(), observed.begin(), observed.end());
@@ -427,6 +430,7 @@ TerminalKeys KeysOfTerminal(const std::string& name) {
       {"kitty 0.26 keyboard protocol", "xterm-kitty", true},
       {"urxvt", "rxvt-unicode-256color", false},
       {"alacritty", "alacritty", false},
+      {"tmux", "tmux-256color", false},
   };
   for (const auto& known : kKnown) {
     if (name.rfind(known.nameStart, 0) != 0) continue;

@@ -1,9 +1,9 @@
-// dataentry with the keys of terminals that send them their own way: alacritty's keypad Enter
-// (LF) is Enter on the grid, in the editor, the file manager and the swap pop-up, and a pasted
-// line end one Enter; elsewhere LF (Ctrl-J) is no Enter. urxvt's Alt with a special key (Esc and
-// the key's sequence in one write) is Alt with that key; elsewhere Esc and a key delivered
-// together are Esc and the key. st's Delete and its other editing keys with the keypad numeric
-// are the PC's keys, never F1.
+// dataentry with the keys of terminals that send them their own way: the keypad Enter of
+// alacritty and tmux (LF) is Enter on the grid, in the editor, the file manager and the swap
+// pop-up, and a pasted line end one Enter; elsewhere LF (Ctrl-J) is no Enter. urxvt's Alt with a
+// special key (Esc and the key's sequence in one write) is Alt with that key; elsewhere Esc and a
+// key delivered together are Esc and the key. st's Delete and its other editing keys with the
+// keypad numeric are the PC's keys, never F1.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,9 +37,12 @@ bool Shows(PtySession& s, const std::string& text) {
   return RowShowing(s, text) != 0;
 }
 
-TEST(AlacrittyKeypadEnter, IsEnterOnTheGridInTheEditorTheMenuAndTheSwap) {
+// The terminals whose keypad Enter sends LF: alacritty, and tmux with the keypad numeric.
+class LineFeedKeypadEnter : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LineFeedKeypadEnter, IsEnterOnTheGridInTheEditorTheMenuAndTheSwap) {
   testsupport::TempDir dir;
-  PtySession s(kDataentry, On(dir, "alacritty"));
+  PtySession s(kDataentry, On(dir, GetParam()));
   const std::string kEnter = "\n", kDown = "\x1bOB", kF2 = "\x1bOQ", kF3 = "\x1bOR";
   ASSERT_TRUE(s.WaitFor([&] { return Shows(s, "Select the month"); }));
   s.Send(kEnter);  // the grid: January
@@ -58,6 +61,10 @@ TEST(AlacrittyKeypadEnter, IsEnterOnTheGridInTheEditorTheMenuAndTheSwap) {
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
   EXPECT_EQ(dir.List(), "") << "quit, nothing saved";
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, LineFeedKeypadEnter,
+                         ::testing::Values("alacritty", "tmux-256color"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 4); });
 
 TEST(UrxvtAlt, WithUpIsAltUpNotEscAndTheFileManager) {
   testsupport::TempDir dir;

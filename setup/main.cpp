@@ -22,5 +22,7 @@ int main(int argc, char** argv) {
   console::terminal::TerminalFrontEnd* terminal = console::terminal::Attach();
   if (terminal == nullptr) return 1;
   console::terminal::DrawPicturesWith(*terminal, console::terminal::pictures::kRenderer);
+  // What is typed after the answer is for the shell.
+  console::terminal::ReadOnlyWhatKeysNeed(*terminal);
   return runtime::Main(setup::Program);
 }

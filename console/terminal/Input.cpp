@@ -66,9 +66,14 @@ void Input::Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<Sequenc
       ttyReady = true;
     }
   }
-  if (ttyReady) {
-    char buf[4096];
-    const ssize_t n = read(ttyFd_, buf, sizeof buf);
+  if (ttyReady && !ReadTerminal(dropKeys, answerOwed, replies)) return;
+  Decode(dropKeys, answerOwed, replies);
+}
+
+bool Input::ReadTerminal(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies) {
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(ttyFd_, buf, byteByByte_ ? 1 : sizeof buf);
     if (n > 0) {
       const long long now = NowMs();
       skip_ = SkipAfterQuiet(skip_, static_cast<int>(now - lastInputAt_));
@@ -76,20 +81,26 @@ void Input::Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<Sequenc
       lastInputAt_ = now;
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       tty::Lose();
-      return;
+      return false;
     }
+    if (!byteByByte_ || n <= 0) return true;
+    // The next byte only while no key has come, and only when it is there already.
+    if (Decode(dropKeys, answerOwed, replies) || BreakPending()) return true;
+    pollfd more{ttyFd_, POLLIN, 0};
+    if (poll(&more, 1, 0) <= 0 || (more.revents & POLLIN) == 0) return true;
   }
-  Decode(dropKeys, answerOwed, replies);
 }
 
-void Input::Decode(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies) {
-  if (input_.empty()) return;
+bool Input::Decode(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies) {
+  if (input_.empty()) return false;
+  bool key = false;
   const long long now = NowMs();
   const Decoded d =
       DecodeKeys(input_, static_cast<int>(now - lastInputAt_), utf8_, answerOwed, keys_, skip_);
   for (const KeyEvent& e : d.events) {
     switch (e.kind) {
       case KeyEvent::kKey:
+        key = true;
         if (dropKeys) break;
         for (char b : e.bytes) PushKey(static_cast<std::uint8_t>(b));
         gotKey_ = true;
@@ -105,6 +116,7 @@ void Input::Decode(bool dropKeys, bool answerOwed, std::vector<Sequence>& replie
   input_.erase(0, d.consumed);
   skip_ = d.skipping;
   if (d.decideAfterMs >= 0) decideAt_ = lastInputAt_ + d.decideAfterMs;
+  return key;
 }
 
 int Input::WaitLimit(int waitMs, long long now) const {

@@ -37,9 +37,16 @@ class Input {
   void NoteGotKey() { gotKey_ = true; }
   // The kitty keyboard protocol is in force from now on.
   void UseKittyProtocol() { keys_.kittyProtocol = true; }
+  // From now on the terminal is read a byte at a time, and no further once a key has come:
+  // what is typed after the program's last key stays in the terminal for the program after it
+  // (the shell). A key costs a read a byte.
+  void ReadOnlyWhatKeysNeed() { byteByByte_ = true; }
 
  private:
-  void Decode(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies);
+  // Whether a key came (kept or dropped).
+  bool Decode(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies);
+  // Reads what the terminal has (a byte, byte by byte); false when it has gone.
+  bool ReadTerminal(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies);
 
   int ttyFd_ = -1;
   int wakeFd_ = -1;
@@ -51,6 +58,7 @@ class Input {
   long long lastInputAt_ = 0;
   long long decideAt_ = 0;
   bool gotKey_ = false;
+  bool byteByByte_ = false;
 };
 
 // Milliseconds of a steady clock.

@@ -119,6 +119,7 @@ class TerminalFrontEnd : public FrontEnd {
   }
 
   void DrawPicturesWith(PictureRenderer renderer) { display_.DrawPicturesWith(renderer); }
+  void ReadOnlyWhatKeysNeed() { input_.ReadOnlyWhatKeysNeed(); }
 
   // What the terminal can show beyond cells, asked the first time.
   DisplayInfo Describe() {
@@ -380,6 +381,10 @@ DisplayInfo Describe(TerminalFrontEnd& terminal) {
 
 void DrawPicturesWith(TerminalFrontEnd& terminal, PictureRenderer renderer) {
   terminal.DrawPicturesWith(renderer);
+}
+
+void ReadOnlyWhatKeysNeed(TerminalFrontEnd& terminal) {
+  terminal.ReadOnlyWhatKeysNeed();
 }
 
 }  // namespace console::terminal

@@ -23,4 +23,8 @@ DisplayInfo Describe(TerminalFrontEnd& terminal);
 // pictures, which dataentry does without).
 void DrawPicturesWith(TerminalFrontEnd& terminal, PictureRenderer renderer);
 
+// The terminal is read no further than the program's keys need (a read a byte): what is typed
+// after its last key reaches the shell. For a program that reads a handful of keys (setup).
+void ReadOnlyWhatKeysNeed(TerminalFrontEnd& terminal);
+
 }  // namespace console::terminal

@@ -67,6 +67,21 @@ TEST(SetupTerminal, Press3AndQelIniHolds3) {
   ExpectGivenBack(s);
 }
 
+// "3", then a command for the shell, typed at once: setup takes its answer and leaves the rest
+// in the terminal for the shell (here one that reads eight bytes into a file).
+TEST(SetupTerminal, WhatIsTypedAfterTheAnswerReachesTheShell) {
+  testsupport::TempDir dir;
+  auto options = InDirectory(dir);
+  options.arguments = {"-c", "\"$0\" && head -c 8 > typed", kProgram};
+  PtySession s("/bin/sh", options);
+  ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }));
+  s.WaitQuiet(50);
+  s.Send("3echo hi\r");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(dir.Read("qel.ini"), "3");
+  EXPECT_EQ(dir.Read("typed"), "echo hi\r");
+}
+
 // The yellow and the white pixels of a picture.
 int CountPixels(const testsupport::RgbImage& image, bool white) {
   int count = 0;

@@ -4,7 +4,7 @@
 // any driver offers fits.
 #include <cstdint>
 
-#include "console/FrontEnd.h"
+#include "console/Picture.h"
 
 namespace graphics {
 

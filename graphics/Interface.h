@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/FrontEnd.h"
+#include "console/Picture.h"
 
 namespace graphics {
 

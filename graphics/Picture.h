@@ -1,7 +1,7 @@
 #pragma once
 // The graphics screen as the front end is handed it: plain data (pixels, the colours they show
 // in, the texts drawn), which the front end shows in whatever way its display can.
-#include "console/FrontEnd.h"
+#include "console/Picture.h"
 
 namespace graphics {
 

@@ -3,7 +3,7 @@
 // only setup links and hands the front end, so that the front end knows no kind of picture.
 #include <string>
 
-#include "console/FrontEnd.h"
+#include "console/Picture.h"
 #include "console/terminal/DisplayInfo.h"
 
 namespace console::terminal {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/FrontEnd.h"
+#include "console/Picture.h"
 #include "console/terminal/DisplayInfo.h"
 #include "console/terminal/pictures/Fit.h"
 

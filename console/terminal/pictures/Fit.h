@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/FrontEnd.h"
+#include "console/Picture.h"
 #include "console/terminal/DisplayInfo.h"
 
 namespace console::terminal::pictures {

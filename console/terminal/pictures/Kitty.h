@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/FrontEnd.h"
+#include "console/Picture.h"
 #include "console/terminal/DisplayInfo.h"
 #include "console/terminal/pictures/Fit.h"
 

@@ -3,7 +3,7 @@
 // sixel, else a picture of character cells.
 #include <string>
 
-#include "console/FrontEnd.h"
+#include "console/Picture.h"
 #include "console/terminal/DisplayInfo.h"
 #include "console/terminal/PictureRenderer.h"
 #include "console/terminal/pictures/Fit.h"

@@ -3,7 +3,7 @@
 // colour of a band as one line of sixel characters with runs of four or more written as counts.
 #include <string>
 
-#include "console/FrontEnd.h"
+#include "console/Picture.h"
 #include "console/terminal/DisplayInfo.h"
 #include "console/terminal/pictures/Fit.h"
 

@@ -24,7 +24,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -239,12 +238,9 @@ Figures Measure(const char* colorterm, int idleSeconds) {
 // The screens dataentry shows for a script of keys, one frame after each key, from the
 // headless front end: the same frames go to the ncurses peer.
 struct Capture : console::headless::Headless {
-  std::vector<std::pair<std::size_t, console::terminal::Frame>> frames;  // by keys left
+  std::vector<std::pair<std::size_t, console::Frame>> frames;  // by keys left
   void Show(const console::Screen& screen) override {
-    console::terminal::Frame f;
-    std::memcpy(f.cells.data(), screen.cells, console::kScreenBytes);
-    f.cursorColumn = screen.cursorColumn;
-    f.cursorRow = screen.cursorRow;
+    const console::Frame& f = *screen.frame;
     if (!frames.empty() && frames.back().first == KeysLeft()) {
       frames.back().second = f;
     } else {
@@ -255,7 +251,7 @@ struct Capture : console::headless::Headless {
 };
 
 // The frames: the first, then one after each key.
-std::vector<console::terminal::Frame> ScriptFrames(const std::vector<std::string>& keys) {
+std::vector<console::Frame> ScriptFrames(const std::vector<std::string>& keys) {
   testsupport::TempDir dir;
   auto front = std::make_unique<Capture>();
   Capture* c = front.get();
@@ -265,7 +261,7 @@ std::vector<console::terminal::Frame> ScriptFrames(const std::vector<std::string
     runtime::Run(dataentry::Program);
   } catch (const console::headless::ScriptExhausted&) {
   }
-  std::vector<console::terminal::Frame> frames;
+  std::vector<console::Frame> frames;
   for (const auto& [left, frame] : c->frames) frames.push_back(frame);
   return frames;
 }

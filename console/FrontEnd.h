@@ -6,17 +6,19 @@
 #include <cstdint>
 #include <memory>
 
+#include "console/Frame.h"
 #include "console/Picture.h"
 
 namespace console {
 
-// What a front end shows: the console's screen memory, the video mode in force and the cursor
-// in whole-screen coordinates. The cells stay valid while the program waits.
+// What a front end shows: the frame the console holds (screen memory and the cursor), valid
+// while the program waits, and the video mode in force. The console compares screen memory
+// with its frame once each time it hands one out: two screens of the same version show the
+// same, so a front end needs no comparison of its own to tell an unchanged screen.
 struct Screen {
-  const std::uint8_t* cells = nullptr;
+  const Frame* frame = nullptr;
   int videoMode = 3;
-  int cursorColumn = 1;
-  int cursorRow = 1;
+  std::uint64_t version = 0;
 };
 
 // Gives the graphics screen as it is now.
@@ -62,7 +64,8 @@ void UseFrontEnd(std::unique_ptr<FrontEnd> frontEnd);
 // The installed front end (nullptr before UseFrontEnd).
 FrontEnd* ActiveFrontEnd();
 
-// The screen as the console holds it now, to hand to the front end.
+// The screen as the console holds it now, to hand to the front end: its version changes
+// whenever the cells, the cursor or the video mode have changed since it was last handed out.
 Screen CurrentScreen();
 
 // For front ends: a key byte arrives in the keyboard buffer (an extended key is 0 and its scan

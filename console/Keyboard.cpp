@@ -1,7 +1,6 @@
 // The keyboard buffer, ReadKey and KeyPressed, Ctrl-Break.
-#include <array>
 #include <csignal>
-#include <cstring>
+#include <cstdint>
 #include <deque>
 
 #include "console/Console.h"
@@ -23,26 +22,13 @@ KeeperFn keeper = nullptr;
 KeeperFn crashKeeper = nullptr;
 volatile std::sig_atomic_t crashKept = 0;
 
-// What KeyPressed saw the last time it found nothing: the screen and the cursor. A program that
+// What KeyPressed saw the last time it found nothing: the screen's version. A program that
 // polls again with nothing new on its screen is only waiting for a key.
 struct PollSight {
   bool fruitless = false;  // the last KeyPressed found nothing, and no key was read since
-  std::array<std::uint8_t, kScreenBytes> cells{};
-  int column = 0, row = 0;
+  std::uint64_t version = 0;
 };
 PollSight lastPoll;
-
-bool ScreenAsLastPolled() {
-  return CursorScreenColumn() == lastPoll.column && CursorScreenRow() == lastPoll.row &&
-         std::memcmp(lastPoll.cells.data(), ScreenMemory(), kScreenBytes) == 0;
-}
-
-void NoteFruitlessPoll() {
-  lastPoll.fruitless = true;
-  std::memcpy(lastPoll.cells.data(), ScreenMemory(), kScreenBytes);
-  lastPoll.column = CursorScreenColumn();
-  lastPoll.row = CursorScreenRow();
-}
 
 }  // namespace
 
@@ -136,20 +122,22 @@ bool KeyPressed() {
     lastPoll.fruitless = false;
     return true;
   }
-  ActiveFrontEnd()->Show(CurrentScreen());
+  const Screen screen = CurrentScreen();
+  ActiveFrontEnd()->Show(screen);
   runtime::RunDeferredWork();
   // The first poll after a key only looks. A program that polls again with the same screen is
   // waiting for nothing but a key, and sleeps until one comes (a break, a hang-up, a resize or a
   // decided Esc ends the sleep too): an idle editor never wakes. One that has changed its
   // screen since is busy, and rests a little in each poll.
   int wait = 0;
-  if (lastPoll.fruitless) wait = ScreenAsLastPolled() ? -1 : kBusyPollWaitMs;
+  if (lastPoll.fruitless) wait = screen.version == lastPoll.version ? -1 : kBusyPollWaitMs;
   ActiveFrontEnd()->WaitForInput(wait);
   if (!keyBuffer.empty() || breakPending != 0) {
     lastPoll.fruitless = false;
     return true;
   }
-  NoteFruitlessPoll();
+  lastPoll.fruitless = true;
+  lastPoll.version = screen.version;
   return false;
 }
 

@@ -1,7 +1,5 @@
 #include "console/terminal/Display.h"
 
-#include <cstring>
-
 #include "console/ScreenMemory.h"
 #include "console/terminal/Notice.h"
 #include "console/terminal/ShortScreen.h"
@@ -47,25 +45,20 @@ std::string Display::Update(const Screen& screen) {
   if (picture_) return shown_ == Shown::kPicture ? std::string() : PictureBytes();
   if (tooSmall_) return shown_ == Shown::kNotice ? std::string() : Notice();
   style_.colours = screen.videoMode == kMonoText ? ColourMode::kMonochrome : colours_;
-  const RowSet leftOut = rows_ < kRows ? RowsToLeaveOut(screen.cells, screen.cursorRow,
+  const Frame& frame = *screen.frame;
+  const RowSet leftOut = rows_ < kRows ? RowsToLeaveOut(frame.cells.data(), frame.cursorRow,
                                                         kRows - rows_, style_.leftOutRows)
                                        : 0;
   const bool lastKnown =
       shown_ == Shown::kFrame && style_.colours == shownColours_ && style_.leftOutRows == leftOut;
   style_.leftOutRows = leftOut;
-  // A program polling the keyboard shows an unchanged screen a hundred times a second.
-  if (lastKnown && last_.cursorColumn == screen.cursorColumn &&
-      last_.cursorRow == screen.cursorRow &&
-      std::memcmp(last_.cells.data(), screen.cells, kScreenBytes) == 0) {
-    return {};
-  }
-  Frame frame;
-  std::memcpy(frame.cells.data(), screen.cells, kScreenBytes);
-  frame.cursorColumn = screen.cursorColumn;
-  frame.cursorRow = screen.cursorRow;
+  // A program polling the keyboard shows an unchanged screen a hundred times a second: the
+  // console has compared it once, and given it the version of the frame drawn last.
+  if (lastKnown && screen.version == lastVersion_) return {};
   std::string bytes = DrawFrame(lastKnown ? &last_ : nullptr, frame, pen_, style_);
   shownColours_ = style_.colours;
   last_ = frame;
+  lastVersion_ = screen.version;
   shown_ = Shown::kFrame;
   shownAnything_ = true;
   return bytes;
@@ -125,7 +118,7 @@ std::string Display::PictureBytes() {
 }
 
 std::string Display::TextLeftBehind(const Screen& screen) const {
-  return shownAnything_ ? std::string() : PlainLines(screen.cells, utf8_);
+  return shownAnything_ ? std::string() : PlainLines(screen.frame->cells.data(), utf8_);
 }
 
 }  // namespace console::terminal

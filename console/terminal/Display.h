@@ -76,7 +76,8 @@ class Display {
   bool utf8_;
   Style style_;
   Pen pen_;
-  Frame last_;  // the frame shown, when shown_ is kFrame
+  Frame last_;                     // the frame shown, when shown_ is kFrame
+  std::uint64_t lastVersion_ = 0;  // the console's version of it
   Shown shown_ = Shown::kUnknown;
   bool shownAnything_ = false;
   int columns_ = kColumns, rows_ = kRows;

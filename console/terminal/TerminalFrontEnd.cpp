@@ -181,7 +181,7 @@ class TerminalFrontEnd : public FrontEnd {
     for (;;) {
       HandleSignals();
       // A resize while the program waits: the screen it last handed is drawn again.
-      if (redrawNow_ && screen_.cells != nullptr) {
+      if (redrawNow_ && screen_.frame != nullptr) {
         redrawNow_ = false;
         Show(screen_);
       }

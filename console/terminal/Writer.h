@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/Frame.h"
 #include "console/ScreenMemory.h"
 #include "console/terminal/Colours.h"
 #include "console/terminal/Pen.h"
@@ -51,13 +52,6 @@ inline bool RowLeftOut(const Style& style, int row) {
 
 // The terminal row (1-based) that shows screen row `row`.
 int TerminalRow(const Style& style, int row);
-
-// A frame: screen memory as the console holds it, and the cursor in whole-screen coordinates.
-struct Frame {
-  std::array<std::uint8_t, kScreenBytes> cells{};
-  int cursorColumn = 1;
-  int cursorRow = 1;
-};
 
 // The bytes that bring the terminal from showing `from` to showing `to`, the cursor last. With
 // from == nullptr the terminal's contents are unknown: it is cleared first, in the frame's most

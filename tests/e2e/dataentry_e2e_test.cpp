@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstring>
 #include <memory>
 
 #include "console/CodePage437.h"
@@ -39,34 +38,27 @@ using testsupport::InDirectory;
 using testsupport::kDataentry;
 using testsupport::PtySession;
 
-// The screen dataentry shows at its first wait for a key, as the headless console holds it.
-struct Expected {
-  std::array<std::uint8_t, console::kScreenBytes> cells{};
-  int cursorColumn = 0, cursorRow = 0;
-};
-
-// The headless front end, keeping the screen of the program's first wait.
+// The headless front end, keeping the screen of the program's first wait, as the headless
+// console holds it.
 class FirstShow : public console::headless::Headless {
  public:
-  explicit FirstShow(bool colours, Expected& into) : Headless(colours), into_(into) {}
+  explicit FirstShow(bool colours, console::Frame& into) : Headless(colours), into_(into) {}
   void Show(const console::Screen& screen) override {
     if (!taken_) {
       taken_ = true;
-      std::memcpy(into_.cells.data(), screen.cells, into_.cells.size());
-      into_.cursorColumn = screen.cursorColumn;
-      into_.cursorRow = screen.cursorRow;
+      into_ = *screen.frame;
     }
     Headless::Show(screen);
   }
 
  private:
-  Expected& into_;
+  console::Frame& into_;
   bool taken_ = false;
 };
 
-Expected HeadlessFirstScreen(bool colours) {
+console::Frame HeadlessFirstScreen(bool colours) {
   testsupport::TempDir dir;
-  Expected e;
+  console::Frame e;
   auto front = std::make_unique<FirstShow>(colours, e);
   front->Key(keys::kEsc);
   console::UseFrontEnd(std::move(front));
@@ -88,7 +80,7 @@ struct Mode {
   ColourMode colours;
 };
 
-void ExpectScreen(const testsupport::VtScreen& vt, const Expected& e, ColourMode colours,
+void ExpectScreen(const testsupport::VtScreen& vt, const console::Frame& e, ColourMode colours,
                   int originColumn, int originRow) {
   int wrong = 0;
   for (int row = 1; row <= kRows; ++row) {
@@ -131,7 +123,7 @@ class MainScreen : public ::testing::TestWithParam<Mode> {};
 
 TEST_P(MainScreen, CellByCellWithColoursAndCursor) {
   const Mode& mode = GetParam();
-  const Expected expected = HeadlessFirstScreen(mode.colours != ColourMode::kMonochrome);
+  const console::Frame expected = HeadlessFirstScreen(mode.colours != ColourMode::kMonochrome);
   testsupport::TempDir dir;
   auto options = InDirectory(dir.Path());
   options.environment["TERM"] = mode.term;
@@ -354,7 +346,7 @@ TEST(SmallTerminal, CtrlCStillEnds) {
 }
 
 TEST(Resize, ALargerTerminalShowsTheScreenCentred) {
-  const Expected expected = HeadlessFirstScreen(true);
+  const console::Frame expected = HeadlessFirstScreen(true);
   testsupport::TempDir dir;
   PtySession s(kDataentry, InDirectory(dir.Path()));
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));

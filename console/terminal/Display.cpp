@@ -3,7 +3,6 @@
 #include "console/ScreenMemory.h"
 #include "console/terminal/Notice.h"
 #include "console/terminal/ShortScreen.h"
-#include "console/terminal/Tty.h"
 
 namespace console::terminal {
 
@@ -14,14 +13,13 @@ Display::Display(ColourMode colours, bool utf8, Abilities can) : colours_(colour
   info_.erasesCharacters = can.eraseInColour && can.eraseCharacters;
 }
 
-void Display::Measure() {
-  tty::WindowSize size;
-  if (tty::MeasureWindow(size)) {
-    columns_ = size.columns;
-    rows_ = size.rows;
-    if (size.widthPx > 0 && size.heightPx > 0 && info_.cellWidthPx == 0) {
-      info_.cellWidthPx = size.widthPx / size.columns;
-      info_.cellHeightPx = size.heightPx / size.rows;
+void Display::Resize(std::optional<WindowSize> size) {
+  if (size) {
+    columns_ = size->columns;
+    rows_ = size->rows;
+    if (size->widthPx > 0 && size->heightPx > 0 && info_.cellWidthPx == 0) {
+      info_.cellWidthPx = size->widthPx / size->columns;
+      info_.cellHeightPx = size->heightPx / size->rows;
     }
   } else {
     columns_ = kColumns;

@@ -10,6 +10,7 @@
 #include "console/terminal/DisplayInfo.h"
 #include "console/terminal/PictureRenderer.h"
 #include "console/terminal/ShortScreen.h"
+#include "console/terminal/WindowSize.h"
 #include "console/terminal/Writer.h"
 
 namespace console::terminal {
@@ -24,8 +25,8 @@ class Display {
   void UseRepeat(bool on) { style_.can.repeat = on; }
   ColourMode Colours() const { return colours_; }
 
-  // Takes the window's size afresh.
-  void Measure();
+  // Takes the window's size afresh (nothing: the terminal does not say, and is taken as 80 x 25).
+  void Resize(std::optional<WindowSize> size);
 
   // The terminal's contents are unknown: everything is drawn again by the next Update.
   void RedrawAll();

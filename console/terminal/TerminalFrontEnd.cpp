@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,13 @@ constexpr long long kBurstGapMs = 100;
 Abilities WithoutRepeat(Abilities can) {
   can.repeat = false;
   return can;
+}
+
+// The window's size as the terminal reports it, or nothing when it does not say.
+std::optional<WindowSize> MeasuredWindow() {
+  WindowSize size;
+  if (!tty::MeasureWindow(size)) return std::nullopt;
+  return size;
 }
 
 ColourMode ColoursOf(const TermInfo& info, const Environment& env) {
@@ -134,7 +142,7 @@ class TerminalFrontEnd : public FrontEnd {
     probe_.Questions().Asked(NowMs());  // the modes' questions, ended by the fence
     repeatCheckOwed_ = checksRepeat_;
     NoteOwed();
-    display_.Measure();
+    display_.Resize(MeasuredWindow());
     display_.RedrawAll();
   }
 
@@ -157,7 +165,7 @@ class TerminalFrontEnd : public FrontEnd {
       Redraw();
     }
     if (signals::TakeResized()) {
-      display_.Measure();
+      display_.Resize(MeasuredWindow());
       Redraw();
     }
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/terminal/KeyDecoder.h"
+#include "console/terminal/WindowSize.h"
 
 namespace console::terminal::tty {
 
@@ -69,10 +70,6 @@ void SendLastFrame(std::string_view bytes);
 void Lose();
 
 // The window's size in cells and pixels; false when the terminal does not say.
-struct WindowSize {
-  int columns = 0, rows = 0;
-  int widthPx = 0, heightPx = 0;
-};
 bool MeasureWindow(WindowSize& size);
 
 // Writes text to the terminal given back for good, as the shell's own lines; not from the

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -110,6 +111,10 @@ void PtySession::Feed(std::string_view bytes) {
 }
 
 void PtySession::Pump(int ms) {
+  PumpUntil(ms, nullptr);
+}
+
+bool PtySession::PumpUntil(int ms, const std::function<bool()>* condition) {
   const long long end = NowMs() + ms;
   for (;;) {
     char buf[8192];
@@ -118,12 +123,25 @@ void PtySession::Pump(int ms) {
       Feed(std::string_view(buf, static_cast<std::size_t>(n)));
       continue;
     }
+    // Everything that came is read: the condition is checked on it at once, not only when the
+    // time is up, so that a wait ends with the byte that satisfies it.
+    if (condition != nullptr && (*condition)()) return true;
     const long long left = end - NowMs();
-    if (left <= 0) return;
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return;  // EIO: the program has gone
+    if (left <= 0) return false;
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      // EIO: the program has gone and nothing more comes.
+      if (condition == nullptr) return false;
+      poll(nullptr, 0, static_cast<int>(std::min<long long>(left, 5)));
+      continue;
+    }
+    // A condition may be of something other than the output (the process's state, a file): it
+    // is looked at again every few milliseconds even when nothing comes.
+    const long long slice = condition != nullptr ? std::min<long long>(left, 10) : left;
     pollfd p{master_, POLLIN, 0};
-    poll(&p, 1, static_cast<int>(left));
-    if (p.revents & (POLLHUP | POLLERR) && !(p.revents & POLLIN)) return;
+    poll(&p, 1, static_cast<int>(slice));
+    if (p.revents & (POLLHUP | POLLERR) && !(p.revents & POLLIN) && condition == nullptr) {
+      return false;
+    }
   }
 }
 
@@ -134,14 +152,7 @@ void PtySession::PumpNext(int ms) {
 }
 
 bool PtySession::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-  const long long end = NowMs() + timeoutMs;
-  for (;;) {
-    Pump(0);
-    if (condition()) return true;
-    const long long left = end - NowMs();
-    if (left <= 0) return false;
-    Pump(static_cast<int>(std::min<long long>(left, 10)));
-  }
+  return PumpUntil(timeoutMs, &condition);
 }
 
 bool PtySession::WaitQuiet(int quietMs, int timeoutMs) {

@@ -72,7 +72,8 @@ class PtySession {
   // Sleeps until the program sends something (at most ms milliseconds), then reads what is
   // there. For timing a reply: a reader that spins on Pump(0) slows the reply it times.
   void PumpNext(int ms);
-  // Pumps until the condition holds or timeoutMs passes; true when it held.
+  // Pumps until the condition holds or timeoutMs passes; true when it held. The condition is
+  // checked each time bytes have come (and once at the start), so the wait ends when they come.
   bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
   // Waits until the program has sent nothing for quietMs (within timeoutMs).
   bool WaitQuiet(int quietMs = 100, int timeoutMs = 5000);
@@ -96,6 +97,9 @@ class PtySession {
 
  private:
   void Feed(std::string_view bytes);
+  // Reads what the program sends for up to ms milliseconds, or until `condition` (when given)
+  // holds, checked whenever all that came has been read; true when it held.
+  bool PumpUntil(int ms, const std::function<bool()>* condition);
 
   int master_ = -1;
   pid_t pid_ = -1;

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints their figures: the terminal front end measured from the
 # pseudo-terminal (bytes of the first frame, a resize's redraw, the help page, the swap pop-up;
-# bytes, processor time and wake-ups per highlight move and per typed character; idle wake-ups;
-# the time to the first frame), with an ncurses peer of the same screens beside it; the editor
-# (bytes, processor time and wake-ups per typed character, idle wake-ups); setup's pictures and
-# the time until its question stands on each kind of terminal; the month file's save, Enter on
-# a month to its sheet beside 100,000 files, saves killed at random moments and loads beside
-# in-place saves; the peak memory of an in-place save over a 1 GiB sparse month file; dataentry
-# under an input flood. They are built in the test suite's optimised build (build/, or
-# QEL_BUILD_DIR).
+# bytes, processor time and wake-ups per highlight move and per typed character, keys typed as a
+# person types them and a key held down; key to echo after a pause, median and 99th percentile;
+# idle wake-ups, processor time and bytes; the time to the first frame), each with an ncurses
+# peer of the same screens written the usual way and a bare key echo, the floor, beside it;
+# setup's pictures and the time until its question stands on each kind of terminal; the month
+# file's save, Enter on a month to its sheet beside 100,000 files, saves killed at random moments
+# and loads beside in-place saves; the peak memory of an in-place save over a 1 GiB sparse month
+# file; dataentry under an input flood. They are built in the test suite's optimised build
+# (build/, or QEL_BUILD_DIR).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QEL_BUILD_DIR:-$root/build}"
@@ -16,8 +17,6 @@ idle="${1:-10}"
 QEL_BUILD_DIR="$build" bash "$root/scripts/build.sh" >/dev/null
 echo "== terminal front end (dataentry in a pseudo-terminal)"
 "$build/bench/bench_terminal" "$idle"
-echo "== editor"
-"$build/bench/bench_editor" "$idle"
 echo "== setup's pictures"
 "$build/bench/bench_pictures"
 echo "== setup until its question stands"

@@ -1,0 +1,37 @@
+#pragma once
+// Keys sent to a program in a pseudo-terminal as a person sends them, and what the program
+// does for them, counted by the scheduler (/proc/PID/schedstat and status): keys typed one by
+// one, a key held down, a key after the program has been idle.
+#include <string>
+#include <vector>
+
+#include "tests/support/Pty.h"
+
+namespace bench {
+
+// A person typing: a key every kTypingMs.
+inline constexpr int kTypingMs = 50;
+// A key held down: the terminal repeats it 30 times a second.
+inline constexpr int kHeldMs = 33;
+
+// Per key: the bytes the program answered (their mean and median), its processor time and how
+// often it was switched out.
+struct PerKey {
+  double bytes = 0, medianBytes = 0, cpuUs = 0, wakeups = 0;
+  bool answered = true;  // every key had an answer within its time
+};
+
+// The keys, each sent `paceMs` after the one before, whatever the program does meanwhile (it
+// is read all the time): typing at kTypingMs, a held key at kHeldMs.
+PerKey PacedKeys(testsupport::PtySession& s, const std::vector<std::string>& keys, int paceMs);
+
+// The time from a key to the first byte of its answer, for keys sent after the program has been
+// idle for `idleMs` each; after each, `undo` (not timed) puts the screen back. Milliseconds.
+std::vector<double> EchoesAfterIdle(testsupport::PtySession& s, const std::string& key,
+                                    const std::string& undo, int count, int idleMs);
+
+double Median(std::vector<double> v);
+// The value that p of every 100 do not exceed (the nearest rank).
+double Percentile(std::vector<double> v, double p);
+
+}  // namespace bench

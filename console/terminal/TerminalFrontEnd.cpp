@@ -305,8 +305,10 @@ class TerminalFrontEnd : public FrontEnd {
     info.colours = display_.Colours();
     probe_.Describe(info);
     if (tty::State() == TerminalState::kLost) return;
-    tty::Send(probe_.AskGraphics(NowMs()));
+    // Owed before they go out: a crash just after reads their answers away.
+    const std::string questions = probe_.AskGraphics(NowMs());
     NoteOwed();
+    tty::Send(questions);
     const bool hadKey = input_.TakeGotKey();
     const Owed& owed = probe_.Questions();
     waitingForGraphics_ = true;

@@ -18,6 +18,7 @@
 #include "console/Console.h"
 #include "console/terminal/Input.h"
 #include "console/terminal/Modes.h"
+#include "console/terminal/Probe.h"
 #include "console/terminal/Signals.h"
 
 namespace console::terminal::tty {
@@ -267,6 +268,9 @@ bool Take() {
   SetGiveBackBytes();
   SetState(TerminalState::kTaken);
   tcsetattr(ttyFd, TCSADRAIN, &raw);
+  // The fence is owed from the moment it goes out: a crash just after, before the front end has
+  // noted what it owes, still reads the answers away rather than leave them to the shell.
+  Owe(fencesOwed + 1, MonotonicMs() + kFirstAnswerMs);
   // Our modes and the questions what they were, the question whether the keyboard protocol
   // that tells Esc apart is there (or its flags pushed again), and the fence that ends the
   // questions.

@@ -150,6 +150,27 @@ void ExpectHalfBlocks(PtySession& s) {
   EXPECT_FALSE(QuestionAsText(s));
 }
 
+// In a window with pixels too small for the question once: the question as text, no image.
+void ExpectTextNoImage(PtySession& s) {
+  ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); })) << s.Screen().Row(1);
+  s.WaitQuiet(50);
+  EXPECT_EQ(s.Output().find("\x1bP"), std::string::npos) << "no sixel";
+  EXPECT_EQ(s.Output().find("a=T"), std::string::npos) << "no kitty image";
+}
+
+// Too small for the text too: the notice with the text's size, no image.
+void ExpectNoticeNoImage(PtySession& s) {
+  auto showing = [&](const char* text) {
+    for (int row = 1; row <= s.Screen().Rows(); ++row)
+      if (s.Screen().Row(row).find(text) != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(s.WaitFor([&] { return showing("21 x 9"); })) << s.Screen().Row(1);
+  s.WaitQuiet(50);
+  EXPECT_EQ(s.Output().find("\x1bP"), std::string::npos) << "no sixel";
+  EXPECT_EQ(s.Output().find("a=T"), std::string::npos) << "no kitty image";
+}
+
 // A kind of terminal: its size, what it answers to setup's graphics queries (the test plays a
 // terminal that answers nothing but `answer`, or the emulator answers as itself), the picture it
 // gets, and the key that answers the question.
@@ -193,7 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c", ExpectKittyPicture,
                                "4", "4"},
                       Terminal{"LargeGetsTheQuestionInHalfBlocks", 130, 70, true, nullptr,
-                               ExpectHalfBlocks, "1", "1"}),
+                               ExpectHalfBlocks, "1", "1"},
+                      // xterm's cells of 6 x 13: the drawn part does not fit above the last row.
+                      Terminal{"SixelTooSmallForThePictureOnceGetsTheText", 80, 10, false,
+                               "\x1b[6;13;6t\x1b[?62;4;22c", ExpectTextNoImage, "3", "3"},
+                      Terminal{"KittyTooNarrowForTheTextGetsTheNotice", 12, 25, false,
+                               "\x1b_Gi=31;OK\x1b\\\x1b[6;13;6t\x1b[?62;22c", ExpectNoticeNoImage,
+                               "\x1b", "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetupTerminal, ATooSmallTerminalShowsTheNoticeAndTheQuestionOnceLargeEnough) {

@@ -1,8 +1,9 @@
 // setup's question as a terminal with pixel graphics shows it, at the sizes terminals open at:
 // what the front end sends (a kitty image or a sixel image) decoded and compared with the
 // framebuffer at the scale the window allows. No text's lit pixels may be lost beyond a few per
-// cent, the image is never larger than the window, and the rest of the window is black. And
-// without pixel graphics: from which sizes blocks are used, and where the notice takes over.
+// cent, the image is never larger than the window, and the rest of the window is black; in a
+// window too small for the picture once, the texts or the notice. And without pixel graphics:
+// from which sizes blocks are used, and where the notice takes over.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -166,13 +167,63 @@ std::vector<Terminal> Terminals() {
                         std::to_string(w.rows));
         list.push_back({names.back().c_str(), kitty, c.w, c.h, w.columns, w.rows});
       }
-  // Too small for 1:1 but large enough to read: reduced.
-  list.push_back({"Kitty_Cells6x13_Window30x8_Reduced", true, 6, 13, 30, 8});
-  list.push_back({"Sixel_Cells6x13_Window30x9_Reduced", false, 6, 13, 30, 9});
+  // Just large enough for the drawn part once.
+  list.push_back({"Kitty_Cells6x13_Window22x11_Once", true, 6, 13, 22, 11});
+  list.push_back({"Sixel_Cells6x13_Window22x12_Once", false, 6, 13, 22, 12});
   return list;
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, QuestionInPixels, ::testing::ValuesIn(Terminals()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A window with pixels too small for the drawn part even once: a reduced picture would run its
+// one-pixel strokes together, so the question shows as text where the texts fit (21 x 9 cells),
+// else the notice asks for that size.
+struct SmallWindow {
+  const char* name;
+  bool kitty;  // else sixel
+  int columns, rows;
+  bool asText;  // else the notice
+};
+
+class QuestionInPixelsTooSmall : public ::testing::TestWithParam<SmallWindow>,
+                                 protected QuestionPicture {
+ protected:
+  void SetUp() override { DrawQuestion(); }
+};
+
+TEST_P(QuestionInPixelsTooSmall, ShowsTheTextsOrTheNoticeNeverAReducedPicture) {
+  const SmallWindow& t = GetParam();
+  DisplayInfo display;
+  display.columns = t.columns;
+  display.rows = t.rows;
+  display.cellWidthPx = 6;
+  display.cellHeightPx = 13;
+  display.kittyGraphics = t.kitty;
+  display.sixel = !t.kitty;
+  display.colours = console::terminal::ColourMode::kTrueColour;
+  const std::string bytes = pictures::RenderPicture(picture, display);
+  EXPECT_EQ(bytes.find("a=T"), std::string::npos) << "no kitty image";
+  EXPECT_EQ(bytes.find("\x1bP"), std::string::npos) << "no sixel image";
+  testsupport::VtScreen vt(t.columns, t.rows);
+  vt.Feed(bytes);
+  std::string screen;
+  for (int row = 1; row <= t.rows; ++row) screen += vt.Row(row) + "\n";
+  EXPECT_EQ(screen.find("Select by number...") != std::string::npos, t.asText) << screen;
+  EXPECT_EQ(screen.find("21 x 9") != std::string::npos, !t.asText) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, QuestionInPixelsTooSmall,
+                         ::testing::Values(SmallWindow{"Kitty21x11", true, 21, 11, true},
+                                           SmallWindow{"Kitty22x10", true, 22, 10, true},
+                                           SmallWindow{"Kitty30x8", true, 30, 8, false},
+                                           SmallWindow{"Kitty80x6", true, 80, 6, false},
+                                           SmallWindow{"Kitty12x25", true, 12, 25, false},
+                                           SmallWindow{"Sixel30x9", false, 30, 9, true},
+                                           SmallWindow{"Sixel80x10", false, 80, 10, true},
+                                           SmallWindow{"Sixel21x9", false, 21, 9, true},
+                                           SmallWindow{"Sixel22x11", false, 22, 11, true},
+                                           SmallWindow{"Sixel80x8", false, 80, 8, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without pixel graphics: blocks only where the question's drawn part (107 x 130 pixels) fits

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/terminal/Colours.h"
@@ -38,64 +39,68 @@ std::string ClearInBackground(const Picture& picture, const DisplayInfo& display
 
 namespace {
 
-// What a render decides once: the drawn part of the image and, on a display without pixels, the
-// kind of cell picture.
+// What a render decides once: the drawn part of the image, whether it is shown in pixels and,
+// where not, the kind of cell picture.
 struct Plan {
   Crop drawn;
+  bool pixels = false;
   CellKind kind = CellKind::kText;
 };
 
+// Whether the window holds the shown part at a whole scale, once at least: a picture reduced
+// below that runs its one-pixel strokes together.
+bool FitsWhole(const Crop& drawn, const DisplayInfo& display) {
+  const Size shown = ShownPart(drawn);
+  const Size window = WindowPixels(display, !display.kittyGraphics);  // sixel keeps the last row
+  return shown.width <= window.width && shown.height <= window.height;
+}
+
+// Pixels where the display has them and the picture fits at a whole scale (or has no text that
+// must stay readable); else cells: blocks where they keep the texts readable, else the texts.
 Plan PlanFor(const Picture& picture, const DisplayInfo& display) {
   Plan plan;
   plan.drawn = DrawnPart(picture.Image());
-  if (!display.kittyGraphics && !display.sixel) {
-    plan.kind = ChooseCellKind(picture.Image(), picture.texts, display, &plan.drawn);
+  plan.pixels = (display.kittyGraphics || display.sixel) &&
+                (picture.texts.empty() || FitsWhole(plan.drawn, display));
+  if (!plan.pixels) {
+    DisplayInfo cells = display;
+    cells.kittyGraphics = cells.sixel = false;
+    plan.kind = ChooseCellKind(picture.Image(), picture.texts, cells, &plan.drawn);
   }
   return plan;
 }
 
-Size NeededCellsFor(const Picture& picture, const DisplayInfo& display, const Plan& plan) {
-  if (picture.texts.empty()) return {1, 1};  // nothing that must stay readable
-  if (!display.kittyGraphics && !display.sixel) {
-    if (plan.kind != CellKind::kText) return {1, 1};  // blocks are chosen only where they fit
-    const TextPlace extent = TextsExtent(picture.texts);
-    return {extent.column, extent.row};
-  }
-  // Pixels: the shown part may be reduced as long as its smallest capitals keep
-  // kLegibleCapitals pixels.
-  int capitals = 0;
-  for (const PictureText& t : picture.texts)
-    if (capitals == 0 || t.capitalHeight < capitals) capitals = t.capitalHeight;
-  const Size shown = ShownPart(plan.drawn);
-  const long numerator = capitals > kLegibleCapitals ? kLegibleCapitals : 1;
-  const long denominator = capitals > kLegibleCapitals ? capitals : 1;
-  const long width = (shown.width * numerator + denominator - 1) / denominator;
-  const long height = (shown.height * numerator + denominator - 1) / denominator;
-  const int cw = CellWidthPx(display), ch = CellHeightPx(display);
-  const int keptRow = display.kittyGraphics ? 0 : 1;  // a sixel image stays above the last row
-  return {static_cast<int>((width + cw - 1) / cw),
-          static_cast<int>((height + ch - 1) / ch) + keptRow};
+// Where the picture is shown in pixels or in blocks it fits; the texts need their rows and
+// columns.
+Size NeededCellsFor(const Picture& picture, const Plan& plan) {
+  if (picture.texts.empty() || plan.pixels || plan.kind != CellKind::kText) return {1, 1};
+  const TextPlace extent = TextsExtent(picture.texts);
+  return {extent.column, extent.row};
 }
 
 }  // namespace
 
 Size NeededCells(const Picture& picture, const DisplayInfo& display) {
-  return NeededCellsFor(picture, display, PlanFor(picture, display));
+  return NeededCellsFor(picture, PlanFor(picture, display));
 }
 
 // The drawn part is searched once, and the kind chosen once, for the whole render.
 std::string RenderPicture(const Picture& picture, const DisplayInfo& display) {
   const Plan plan = PlanFor(picture, display);
-  const Size needed = NeededCellsFor(picture, display, plan);
+  const Size needed = NeededCellsFor(picture, plan);
+  // A kitty image shown before (in a larger window) stays above the text until deleted.
+  const std::string taken(display.kittyGraphics && !plan.pixels ? kKittyDeleteAll
+                                                                : std::string_view());
   if (display.columns < needed.width || display.rows < needed.height) {
-    return SizeNotice(needed.width, needed.height, display.columns, display.rows, "Esc leaves.");
+    return taken +
+           SizeNotice(needed.width, needed.height, display.columns, display.rows, "Esc leaves.");
   }
   const IndexedImage image = picture.Image();
-  std::string out = ClearInBackground(picture, display);
-  if (display.kittyGraphics) return out + EncodeKitty(image, picture.colours, display, &plan.drawn);
-  if (display.sixel) {
-    return out + EncodeSixelPicture(image, picture.colours, display, &plan.drawn);
+  std::string out = taken + ClearInBackground(picture, display);
+  if (plan.pixels && display.kittyGraphics) {
+    return out + EncodeKitty(image, picture.colours, display, &plan.drawn);
   }
+  if (plan.pixels) return out + EncodeSixelPicture(image, picture.colours, display, &plan.drawn);
   return out +
          EncodeCellPicture(image, picture.colours, picture.texts, display, &plan.drawn, &plan.kind);
 }

@@ -11,8 +11,8 @@
 namespace console::terminal::pictures {
 
 // The display's size in cells (width x height) that the picture needs to be legible: the texts'
-// rows and columns where they are shown as text, the shown part reduced no further than keeps
-// its capitals readable where the display has pixels.
+// rows and columns where they are shown as text. Pixels show the picture only at a whole scale,
+// once at least; in a window too small for that the texts are shown as text.
 Size NeededCells(const Picture& picture, const DisplayInfo& display);
 
 // The bytes that draw the whole picture on a display of this kind, the rest of the window in

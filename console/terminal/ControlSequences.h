@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/KeyEvent.h"
+#include "console/terminal/Sequence.h"
+#include "console/terminal/TerminalKeys.h"
 
 namespace console::terminal::decoding {
 

@@ -6,22 +6,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 
 #include "console/Console.h"
 #include "console/FrontEnd.h"
+#include "console/terminal/Clock.h"
 #include "console/terminal/KeyDecoder.h"
 #include "console/terminal/Signals.h"
 #include "console/terminal/Tty.h"
 
 namespace console::terminal {
-
-long long NowMs() {
-  using Clock = std::chrono::steady_clock;
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
-      .count();
-}
 
 bool Input::Open(int ttyFd, int wakeFd, bool utf8, TerminalKeys keys) {
   // epoll, not poll: polling a terminal afresh on every call costs more than the wait itself

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Sequence.h"
+#include "console/terminal/TerminalKeys.h"
 
 namespace console::terminal {
 
@@ -60,8 +62,5 @@ class Input {
   bool gotKey_ = false;
   bool byteByByte_ = false;
 };
-
-// Milliseconds of a steady clock.
-long long NowMs();
 
 }  // namespace console::terminal

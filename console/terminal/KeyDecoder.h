@@ -17,9 +17,11 @@
 // key or answer is skipped to its end, so that no flood of input is kept or decoded twice. The
 // sequences themselves are in KeyTables.h, the CSI and SS3 parsing in ControlSequences.h.
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/terminal/KeyEvent.h"
+#include "console/terminal/TerminalKeys.h"
 
 namespace console::terminal {
 
@@ -41,33 +43,6 @@ enum class Skip {
   kLineEnd,     // a CR came: a LF at once after it ends the line (a paste), and is no Enter
 };
 
-// A control sequence as the decoder parsed it: CSI or SS3 (ESC, the introducer, a leader, the
-// parameters, intermediates, the final byte) or a string (ESC, the introducer, its text, BEL or
-// ESC backslash). An answer is parsed here once and taken from this form.
-struct Sequence {
-  char introducer = '[';  // '[' CSI, 'O' SS3, or a string's first byte (] P _ ^ X)
-  char leader = 0;
-  std::vector<int> params;  // a missing parameter is 0; sub-parameters after ':' are ignored
-  std::string intermediates;
-  char final = 0;
-  std::string text;  // a string's text
-
-  int Param(std::size_t k, int absent) const {
-    return k < params.size() && params[k] != 0 ? params[k] : absent;
-  }
-  bool operator==(const Sequence&) const = default;
-};
-
-struct KeyEvent {
-  enum Kind { kKey, kBreak, kReply };
-  Kind kind;
-  // kKey: the key bytes (one byte, or 0 and the scan code); kReply: the whole sequence.
-  std::string bytes;
-  Sequence answer;  // kReply: the sequence parsed
-
-  bool operator==(const KeyEvent&) const = default;
-};
-
 struct Decoded {
   std::vector<KeyEvent> events;
   // Bytes of the input used up; the rest begins an unfinished sequence and is offered again.
@@ -77,23 +52,6 @@ struct Decoded {
   int decideAfterMs = -1;
   // What to go on skipping in the next bytes (hand it to the next call).
   Skip skipping = Skip::kNone;
-};
-
-// The keys whose bytes mean different keys on different terminals, as the probe's rules and the
-// front end know the terminal.
-struct TerminalKeys {
-  // The kitty keyboard protocol is in force (the front end switched it on): there a bare CSI P
-  // is F1. Everywhere else it is Delete (st's, with the keypad numeric); F1 is SS3 P, or CSI P
-  // with a modifier parameter.
-  bool kittyProtocol = false;
-  // The terminal sends LF for the keypad's Enter (alacritty, whose Ctrl-J is LF too): LF is
-  // Enter there, unless it comes at once after a CR. Elsewhere LF is Ctrl-J (10), as Ctrl+Enter
-  // is on the PC.
-  bool lineFeedIsKeypadEnter = false;
-  // The terminal sends Alt with a special key as Esc and the key's sequence in one write (the
-  // rxvt family): Esc before a whole key sequence is Alt with that key there. Elsewhere it is
-  // Esc and then the key, as when a link delivers the two presses together.
-  bool escBeforeSequenceIsAlt = false;
 };
 
 // The skip to decode new bytes with, after the terminal has been quiet this long: the rest of

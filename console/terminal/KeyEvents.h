@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/KeyEvent.h"
 #include "console/terminal/KeyTables.h"
 
 namespace console::terminal::decoding {

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Sequence.h"
 
 namespace console::terminal {
 

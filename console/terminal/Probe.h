@@ -11,7 +11,8 @@
 
 #include "console/terminal/Colours.h"
 #include "console/terminal/DisplayInfo.h"
-#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Sequence.h"
+#include "console/terminal/TerminalKeys.h"
 
 namespace console::terminal {
 

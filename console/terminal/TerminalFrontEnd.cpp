@@ -16,6 +16,7 @@
 
 #include "console/Console.h"
 #include "console/FrontEnd.h"
+#include "console/terminal/Clock.h"
 #include "console/terminal/Display.h"
 #include "console/terminal/Input.h"
 #include "console/terminal/Modes.h"

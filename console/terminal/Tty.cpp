@@ -16,7 +16,8 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/terminal/Input.h"
+#include "console/terminal/Clock.h"
+#include "console/terminal/FenceAnswers.h"
 #include "console/terminal/Modes.h"
 #include "console/terminal/Probe.h"
 #include "console/terminal/Signals.h"
@@ -39,21 +40,14 @@ FoundModes found;
 volatile std::sig_atomic_t fencesOwed = 0;
 volatile long long fencesDueAt = 0;
 
-// Milliseconds of the steady clock (the monotonic one), safe in a signal handler.
-long long MonotonicMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 // Reads the input away until the owed fences' answers (CSI ? ... c) have come or their time is
 // up. Only async-signal-safe calls.
 void ReadAwayOwedAnswers() {
   int owed = fencesOwed;
-  int state = 0;  // 1 after Esc, 2 after Esc [, 3 inside CSI ? parameters
+  FenceScan scan = FenceScan::kNone;
   char buf[256];
   while (owed > 0 && ttyFd >= 0) {
-    const long long left = fencesDueAt - MonotonicMs();
+    const long long left = fencesDueAt - NowMs();
     if (left <= 0) break;
     pollfd in{ttyFd, POLLIN, 0};
     const int ready = poll(&in, 1, static_cast<int>(left));
@@ -62,19 +56,7 @@ void ReadAwayOwedAnswers() {
     const ssize_t n = read(ttyFd, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) break;
-    for (ssize_t k = 0; k < n; ++k) {
-      const char c = buf[k];
-      if (c == '\x1b') {
-        state = 1;
-      } else if (state == 1) {
-        state = c == '[' ? 2 : 0;
-      } else if (state == 2) {
-        state = c == '?' ? 3 : 0;
-      } else if (state == 3) {
-        if (c == 'c') --owed;
-        if (!((c >= '0' && c <= '9') || c == ';')) state = 0;
-      }
-    }
+    owed -= CountFenceAnswers(std::string_view(buf, static_cast<std::size_t>(n)), scan);
   }
   fencesOwed = 0;
 }
@@ -270,7 +252,7 @@ bool Take() {
   tcsetattr(ttyFd, TCSADRAIN, &raw);
   // The fence is owed from the moment it goes out: a crash just after, before the front end has
   // noted what it owes, still reads the answers away rather than leave them to the shell.
-  Owe(fencesOwed + 1, MonotonicMs() + kFirstAnswerMs);
+  Owe(fencesOwed + 1, NowMs() + kFirstAnswerMs);
   // Our modes and the questions what they were, the question whether the keyboard protocol
   // that tells Esc apart is there (or its flags pushed again), and the fence that ends the
   // questions.

@@ -5,7 +5,7 @@
 // front end writes goes through Send, which writes nothing to a terminal given back.
 #include <string_view>
 
-#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Sequence.h"
 #include "console/terminal/WindowSize.h"
 
 namespace console::terminal::tty {

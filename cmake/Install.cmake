@@ -6,6 +6,12 @@
 # qel-dataentry and qel-setup, since "setup" is far too general a command name.
 include(GNUInstallDirs)
 
+# The folders an install makes are open to every reader whatever the installer's umask (0755, as
+# Debian's policy has them): a package packed at umask 077 would otherwise install
+# /usr/share/doc/qel as 0700. The files' own modes are install()'s fixed 0644 and 0755.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 install(PROGRAMS $<TARGET_FILE:dataentry> DESTINATION ${CMAKE_INSTALL_BINDIR}
         RENAME qel-dataentry)
 install(PROGRAMS $<TARGET_FILE:setup> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME qel-setup)
@@ -52,12 +58,15 @@ add_custom_command(
   DEPENDS ${PROJECT_SOURCE_DIR}/README.md
   COMMENT "Compressing the README")
 add_custom_target(readme ALL DEPENDS ${QEL_README_GZ})
-install(FILES ${QEL_README_GZ} ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${QEL_DOC_DIR})
+install(FILES ${QEL_README_GZ} DESTINATION ${QEL_DOC_DIR})
 # The README's pictures, so that its links work where it is installed.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/month-grid.png ${PROJECT_SOURCE_DIR}/docs/editor.png
               ${PROJECT_SOURCE_DIR}/docs/file-menu.png ${PROJECT_SOURCE_DIR}/docs/editor-help.png
               ${PROJECT_SOURCE_DIR}/docs/setup-question.png
         DESTINATION ${QEL_DOC_DIR}/docs)
-# What lintian is told to let pass, and why (see the file).
+# What lintian is told to let pass, and why (see the file): only in the package, since outside
+# one it means nothing. It is its own component, left out of a plain `cmake --install`;
+# cmake/Package.cmake has CPack install it beside everything else.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME qel)
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME qel
+        COMPONENT package_only EXCLUDE_FROM_ALL)

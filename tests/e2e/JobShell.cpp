@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+#include "tests/support/ProgramsUnderTest.h"
+
 namespace {
 
 volatile sig_atomic_t fg = 0;
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
     signal(SIGTTOU, SIG_IGN);
     tcsetpgrp(STDIN_FILENO, foreground);
     signal(SIGTTOU, SIG_DFL);
-    execv(argv[at], argv + at);
+    testsupport::ExecProgram(argv[at], argv[at], {argv + at + 1, argv + argc});
     _exit(127);
   }
   if (at >= argc) return 2;
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
     setpgid(0, 0);
     signal(SIGTTOU, SIG_DFL);
     sigprocmask(SIG_SETMASK, &old, nullptr);
-    execv(argv[at], argv + at);
+    testsupport::ExecProgram(argv[at], argv[at], {argv + at + 1, argv + argc});
     _exit(127);
   }
   setpgid(job, job);

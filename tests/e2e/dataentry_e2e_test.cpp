@@ -406,7 +406,7 @@ TEST(NoTerminal, SaysSoOnStandardErrorAndExitsWithOne) {
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
-    execl(kDataentry.c_str(), "dataentry", static_cast<char*>(nullptr));
+    testsupport::ExecProgram(kDataentry, "dataentry", {});
     return 127;
   });
   const std::string& message = end.output;

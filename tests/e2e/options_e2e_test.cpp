@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -49,12 +50,13 @@ Outcome Start(const std::string& program, const std::vector<std::string>& args,
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  std::vector<std::string> start = testsupport::StartArgv(program, program, args);
+  std::vector<char*> argv;
+  for (std::string& arg : start) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned =
-      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, testsupport::StartPath(program).c_str(), &actions,
+                                  &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(out[1]);

@@ -15,6 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#ifdef QEL_EMULATOR
+#include <regex>
+#endif
+
+#include "tests/support/ProgramsUnderTest.h"
 
 namespace testsupport {
 namespace {
@@ -66,11 +71,7 @@ PtySession::PtySession(const std::string& program, Options options)
       if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(121);
       close(fd);
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (auto& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    ExecProgram(program, program, options.arguments);
     _exit(127);
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -100,6 +101,14 @@ void PtySession::Send(std::string_view bytes) {
 }
 
 void PtySession::Feed(std::string_view bytes) {
+#ifdef QEL_EMULATOR
+  // The emulator's own line when the program it runs ends by a signal that dumps core (the
+  // program gave the terminal back first): not the program's output, so not the terminal's.
+  static const std::regex kEmulatorsLine(
+      "qemu: uncaught target signal [0-9]+ \\([^)]*\\) - core dumped\r\n");
+  const std::string kept = std::regex_replace(std::string(bytes), kEmulatorsLine, "");
+  bytes = kept;
+#endif
   output_.append(bytes);
   for (const WaysPiece& piece : ways_.Take(bytes)) {
     if (!piece.answer) {

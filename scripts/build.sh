@@ -9,6 +9,9 @@
 # An optimised build takes Debian's flags for packaged programs from dpkg-buildflags (fortified
 # functions, stack protector, format checks, full RELRO, bind now), so that the tests run on
 # what the package holds and a warning those flags bring fails here, not only in the package.
+#
+# QEL_ARCH=arm64 (another Debian architecture than this machine's) makes a cross build with the
+# toolchain file cmake/cross/<architecture>.cmake and that architecture's flags (scripts/cross.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QEL_BUILD_DIR:-$root/build}"
@@ -21,6 +24,13 @@ lists=(run)
 bash "$root/scripts/deps.sh" "${lists[@]}"
 
 flags=()
+if [[ -n "${QEL_ARCH:-}" && "$QEL_ARCH" != "$(dpkg --print-architecture)" ]]; then
+  toolchain="$root/cmake/cross/$QEL_ARCH.cmake"
+  [[ -f "$toolchain" ]] || { echo "build.sh: no cross toolchain $toolchain" >&2; exit 2; }
+  flags+=("-DCMAKE_TOOLCHAIN_FILE=$toolchain")
+  # dpkg-buildflags gives that architecture's flags.
+  export DEB_HOST_ARCH="$QEL_ARCH"
+fi
 if [[ "$type" != Debug ]]; then
   # In the source folder, so that the file-prefix map dpkg-buildflags makes names it.
   cd "$root"

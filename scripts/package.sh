@@ -40,7 +40,14 @@ if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
 fi
 QEL_BUILD_DIR="$build" QEL_TESTS="${QEL_TESTS:-OFF}" QEL_WERROR="${QEL_WERROR:-OFF}" \
   bash "$root/scripts/build.sh" >/dev/null
-architecture="$(dpkg --print-architecture)"
+architecture="${QEL_ARCH:-$(dpkg --print-architecture)}"
+emulator=()
+if [[ "$architecture" != "$(dpkg --print-architecture)" ]]; then
+  # A cross build's (QEL_ARCH, scripts/cross.sh): dpkg-shlibdeps reads the programs with that
+  # architecture's tools, and the check runs them in the build's emulator.
+  eval "$(dpkg-architecture -a"$architecture" -s 2>/dev/null)"
+  mapfile -t emulator < <(sed -n 's/^QEL_EMULATOR_PROGRAM:[A-Z]*=//p' "$build/CMakeCache.txt")
+fi
 # The package's bytes are the same whatever the builder's umask: the folders it holds are 0755
 # whatever it is (cmake/Install.cmake), and CPack writes the .deb's own members (control.tar,
 # data.tar) with the modes of the files it made for them, so it packs at umask 022.
@@ -114,11 +121,12 @@ dpkg -x "$deb" "$unpacked"
 
 echo "== what the programs need at run time"
 for program in "$unpacked"/usr/bin/*; do
-  needed="$(objdump -p "$program" | awk '/NEEDED/ {print $2}' | sort | tr '\n' ' ')"
+  needed="$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')"
   echo "$(basename "$program"): $needed"
   for library in $needed; do
     case "$library" in
       libc.so.* | libm.so.* | libstdc++.so.* | libgcc_s.so.* | libtinfo.so.* | libz.so.*) ;;
+      ld-linux-*.so.*) ;; # the dynamic loader, which some architectures' programs name (arm64)
       *) fail "$(basename "$program") needs $library" ;;
     esac
   done
@@ -132,5 +140,6 @@ tests="${QEL_BUILD_DIR:-$root/build}"
 if [[ "$tests" != "$build" || "${QEL_TESTS:-OFF}" != ON ]]; then
   QEL_BUILD_DIR="$tests" bash "$root/scripts/build.sh" >/dev/null
 fi
-QEL_UNPACKED_DATAENTRY="$unpacked/usr/bin/qel-dataentry" "$tests/tests/e2e/e2e_unpacked_tests"
+QEL_UNPACKED_DATAENTRY="$unpacked/usr/bin/qel-dataentry" \
+  "${emulator[@]}" "$tests/tests/e2e/e2e_unpacked_tests"
 rm -rf "$unpacked"

@@ -3,6 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+bash scripts/deps.sh format
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 [[ ${#files[@]} -eq 0 ]] && exit 0
 if [[ "${1:-}" == "--check" ]]; then

@@ -265,6 +265,9 @@ bool Shows(PtySession& s, const std::string& text) {
 
 TEST_P(HangUps, KeepTheTypingOnlyWhenItWasNotSaved) {
   const HangUp& way = GetParam();
+  if (testsupport::kInEmulator && way.signal == SIGRTMAX) {
+    GTEST_SKIP() << "qemu-user does not pass the last real-time signal on to the program it runs";
+  }
   testsupport::TempDir dir;
   PtySession s(kDataentry, InDirectory(dir.Path()));
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));

@@ -24,6 +24,12 @@ inline const std::string kFrontEndProgram = QEL_FRONTEND_PROGRAM;
 // CMAKE_CROSSCOMPILING_EMULATOR), and each program they start runs in it too, with the argv[0]
 // the program would have had (the emulator's -0).
 
+#ifdef QEL_EMULATOR
+inline constexpr bool kInEmulator = true;
+#else
+inline constexpr bool kInEmulator = false;
+#endif
+
 // The file to execute for `path`: the program itself, or the emulator.
 inline std::string StartPath(const std::string& path) {
 #ifdef QEL_EMULATOR

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/PictureDecode.h"
+#include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
@@ -72,7 +73,10 @@ TEST(SetupTerminal, Press3AndQelIniHolds3) {
 TEST(SetupTerminal, WhatIsTypedAfterTheAnswerReachesTheShell) {
   testsupport::TempDir dir;
   auto options = InDirectory(dir);
-  options.arguments = {"-c", "\"$0\" && head -c 8 > typed", kProgram};
+  options.arguments = {"-c", "\"$@\" && head -c 8 > typed", "sh"};
+  for (const std::string& word : testsupport::StartArgv(kProgram, kProgram, {})) {
+    options.arguments.push_back(word);
+  }
   PtySession s("/bin/sh", options);
   ASSERT_TRUE(s.WaitFor([&] { return QuestionAsText(s); }));
   s.WaitQuiet(50);

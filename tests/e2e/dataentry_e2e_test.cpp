@@ -4,9 +4,7 @@
 // never answers, a resize, redirected output, and no terminal at all.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -20,6 +18,7 @@
 #include "dataentry/Program.h"
 #include "runtime/ProgramEnd.h"
 #include "tests/support/Child.h"
+#include "tests/support/GivenBack.h"
 #include "tests/support/MonthFileBytes.h"
 #include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
@@ -34,6 +33,7 @@ using console::kColumns;
 using console::kRows;
 using console::terminal::ColourMode;
 using testsupport::Exit;
+using testsupport::ExpectGivenBack;
 using testsupport::InDirectory;
 using testsupport::kDataentry;
 using testsupport::PtySession;
@@ -145,47 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Mode{"monochrome", "vt100", "", ColourMode::kMonochrome}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The modes of a fresh pseudo-terminal: what the program found and must leave.
-termios FreshModes() {
-  int master = -1, slave = -1;
-  termios modes{};
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-    tcgetattr(slave, &modes);
-    close(master);
-    close(slave);
-  }
-  return modes;
-}
-
 const char kShellScreen[] = "$ ls\r\nQELJan.DAT  notes.txt\r\n$ dataentry";
-
-// The terminal as the shell had it: its screen back, the cursor shown where it was, autowrap on,
-// the terminal's modes as before.
-void ExpectGivenBack(PtySession& s) {
-  auto& vt = s.Screen();
-  EXPECT_FALSE(vt.AltScreen());
-  EXPECT_TRUE(vt.CursorVisible());
-  EXPECT_EQ(vt.Text(1, 1, 4), "$ ls");
-  EXPECT_EQ(vt.Text(1, 2, 21), "QELJan.DAT  notes.txt");
-  EXPECT_EQ(vt.Text(1, 3, 11), "$ dataentry");
-  EXPECT_EQ(vt.CursorRow(), 3);
-  EXPECT_EQ(vt.CursorColumn(), 12);
-  const auto cell = vt.Cell(1, 1);
-  EXPECT_TRUE(cell.fgDefault && cell.bgDefault && !cell.blink);
-  // Autowrap is on again: a long line goes on in the next row.
-  vt.Feed("\r\n" + std::string(85, 'w'));
-  EXPECT_EQ(vt.Text(1, 5, 5), "wwwww");
-  termios now{};
-  ASSERT_TRUE(s.TerminalModes(now));
-  const termios fresh = FreshModes();
-  EXPECT_EQ(now.c_lflag, fresh.c_lflag);
-  EXPECT_EQ(now.c_iflag, fresh.c_iflag);
-  EXPECT_EQ(now.c_oflag, fresh.c_oflag);
-  EXPECT_EQ(now.c_cflag, fresh.c_cflag);
-  // The pen is reset: the shell's next text comes in its default colours.
-  vt.Feed("x");
-  EXPECT_TRUE(vt.Cell(6, 5).fgDefault);
-}
 
 struct WayOut {
   const char* name;
@@ -206,7 +166,7 @@ TEST_P(WaysOut, GiveTheTerminalBackWithTheExitCode) {
   if (!way.keys.empty()) s.Send(way.keys);
   if (way.signal != 0) s.Signal(way.signal);
   EXPECT_EQ(s.WaitExit(), way.exit) << Describe(s.WaitExit(0));
-  ExpectGivenBack(s);
+  ExpectGivenBack(s, kShellScreen);
   EXPECT_EQ(dir.List(), "") << "nothing is saved";
 }
 

@@ -1,11 +1,11 @@
 // The real setup in a pseudo-terminal: the picture the terminal's answers choose (sixel, kitty
 // graphics, or cells), the answer written to qel.ini, and the terminal given back.
 #include <gtest/gtest.h>
-#include <termios.h>
 
 #include <cstdint>
 #include <string>
 
+#include "tests/support/GivenBack.h"
 #include "tests/support/PictureDecode.h"
 #include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
@@ -14,30 +14,14 @@
 namespace {
 
 using testsupport::Exit;
+using testsupport::ExpectGivenBack;
 using testsupport::PtySession;
 
 const std::string kProgram = QEL_SETUP;
 constexpr char kShellScreen[] = "$ setup";
 
 PtySession::Options InDirectory(const testsupport::TempDir& dir) {
-  PtySession::Options options;
-  options.workingDirectory = dir.Path();
-  options.before = kShellScreen;
-  return options;
-}
-
-// The terminal as the shell had it: the main screen with the shell's line, the cursor shown,
-// line editing and echo on.
-void ExpectGivenBack(PtySession& s) {
-  auto& vt = s.Screen();
-  EXPECT_FALSE(vt.AltScreen());
-  EXPECT_TRUE(vt.CursorVisible());
-  EXPECT_EQ(vt.Text(1, 1, 7), kShellScreen);
-  termios modes{};
-  ASSERT_TRUE(s.TerminalModes(modes));
-  EXPECT_NE(modes.c_lflag & ICANON, 0u);
-  EXPECT_NE(modes.c_lflag & ECHO, 0u);
-  EXPECT_NE(modes.c_lflag & ISIG, 0u);
+  return testsupport::InDirectory(dir.Path()).Before(kShellScreen);
 }
 
 // The question as terminal text: the cell picture of an 80 x 25 terminal.
@@ -65,7 +49,7 @@ TEST(SetupTerminal, Press3AndQelIniHolds3) {
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
   EXPECT_EQ(dir.Read("qel.ini"), "3");
   EXPECT_EQ(dir.List(), "qel.ini") << "no driver or font file is looked for or left";
-  ExpectGivenBack(s);
+  ExpectGivenBack(s, kShellScreen);
 }
 
 // "3", then a command for the shell, typed at once: setup takes its answer and leaves the rest
@@ -204,7 +188,7 @@ TEST_P(PictureKind, ShowsTheQuestionAndWritesTheAnswer) {
   s.Send(t.key);
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
   EXPECT_EQ(dir.Read("qel.ini"), t.written);
-  ExpectGivenBack(s);
+  ExpectGivenBack(s, kShellScreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,7 +233,7 @@ TEST(SetupTerminal, ATooSmallTerminalShowsTheNoticeAndTheQuestionOnceLargeEnough
   s.Send("1");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
   EXPECT_EQ(dir.Read("qel.ini"), "1");
-  ExpectGivenBack(s);
+  ExpectGivenBack(s, kShellScreen);
 }
 
 TEST(SetupTerminal, CtrlCEndsWith255AndNoQelIni) {
@@ -259,7 +243,7 @@ TEST(SetupTerminal, CtrlCEndsWith255AndNoQelIni) {
   s.Send("\x03");
   EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
   EXPECT_FALSE(dir.Exists("qel.ini"));
-  ExpectGivenBack(s);
+  ExpectGivenBack(s, kShellScreen);
 }
 
 TEST(SetupTerminal, AReadOnlyQelIniEndsWithTheReportAndError5) {
@@ -274,7 +258,7 @@ TEST(SetupTerminal, AReadOnlyQelIniEndsWithTheReportAndError5) {
   EXPECT_EQ(s.WaitExit(), (Exit{5, 0}));
   EXPECT_EQ(dir.Read("qel.ini"), "1");
   EXPECT_EQ(dir.Read("out.txt").rfind("Runtime error 005 at ", 0), 0u) << dir.Read("out.txt");
-  ExpectGivenBack(s);
+  ExpectGivenBack(s, kShellScreen);
 }
 
 }  // namespace

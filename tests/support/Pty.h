@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TerminalWays.h"
@@ -58,6 +59,31 @@ class PtySession {
     std::string before;
     // Standard output goes to this file instead of the pseudo-terminal (empty: the terminal).
     std::string stdoutFile;
+
+    // The options stated a step at a time, as a test names what its run differs in:
+    //   PtySession s(kDataentry, InDirectory(dir.Path()).Sized(80, 24).Term("screen"));
+    Options& Sized(int c, int r) {
+      columns = c;
+      rows = r;
+      return *this;
+    }
+    Options& Term(std::string term) { return Env("TERM", std::move(term)); }
+    Options& Env(const std::string& name, std::string value) {
+      environment[name] = std::move(value);
+      return *this;
+    }
+    Options& Before(std::string bytes) {
+      before = std::move(bytes);
+      return *this;
+    }
+    Options& Unanswering() {
+      answerQueries = false;
+      return *this;
+    }
+    Options& Like(TerminalLike terminal) {
+      like = terminal;
+      return *this;
+    }
   };
 
   PtySession(const std::string& program, Options options);
@@ -111,7 +137,8 @@ class PtySession {
   std::string output_;
 };
 
-// The options of a run in `directory` (a test's temporary one), the rest as they come.
+// The options of a run in `directory` (a test's temporary one), the rest as they come; the
+// builder's first step.
 PtySession::Options InDirectory(const std::string& directory);
 
 // Whether the row of the session's screen shows the text anywhere in it.

@@ -25,7 +25,8 @@ termios FreshModes() {
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
-  for (std::size_t at; (at = text.find("\r\n")) != std::string_view::npos; text.remove_prefix(at + 2))
+  for (std::size_t at; (at = text.find("\r\n")) != std::string_view::npos;
+       text.remove_prefix(at + 2))
     lines.emplace_back(text.substr(0, at));
   lines.emplace_back(text);
   return lines;

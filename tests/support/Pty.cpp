@@ -224,4 +224,11 @@ bool RowHas(PtySession& s, int row, std::string_view text) {
   return s.Screen().Row(row).find(text) != std::string::npos;
 }
 
+bool ScreenHas(PtySession& s, std::string_view text) {
+  for (int row = 1; row <= s.Screen().Rows(); ++row) {
+    if (RowHas(s, row, text)) return true;
+  }
+  return false;
+}
+
 }  // namespace testsupport

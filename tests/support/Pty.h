@@ -143,5 +143,7 @@ PtySession::Options InDirectory(const std::string& directory);
 
 // Whether the row of the session's screen shows the text anywhere in it.
 bool RowHas(PtySession& s, int row, std::string_view text);
+// Whether some row of the session's screen shows the text.
+bool ScreenHas(PtySession& s, std::string_view text);
 
 }  // namespace testsupport

@@ -66,7 +66,7 @@ inline constexpr std::size_t kModeCount = std::size(kModes);
 
 // What the terminal said of the alternate screen, asked once it was entered.
 enum class ScreenReport {
-  kNone,      // nothing: most terminals that do not answer have one
+  kNone,      // nothing (most terminals that do not answer have one)
   kShown,     // it is shown: the user's own screen comes back on leaving it
   kNotShown,  // the terminal knows no such mode, or stayed on its one screen
 };

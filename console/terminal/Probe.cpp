@@ -58,6 +58,10 @@ bool AsksModes(const Environment& env) {
   return env.term.rfind("linux", 0) != 0;
 }
 
+bool HasAlternateScreen(const Environment& env) {
+  return env.term.rfind("linux", 0) != 0 && env.sty.empty();
+}
+
 bool UnderMultiplexer(const Environment& env) {
   return !env.tmux.empty() || !env.sty.empty() || env.term.rfind("tmux", 0) == 0 ||
          env.term.rfind("screen", 0) == 0;

@@ -45,6 +45,11 @@ bool DrawsSextants(const Environment& env);
 // it does not know as text.
 bool AsksModes(const Environment& env);
 
+// Whether the terminal is taken to have an alternate screen where it does not say: not the
+// Linux console, nor GNU screen (STY set), whose alternate screen is off unless the user's
+// screenrc turns it on.
+bool HasAlternateScreen(const Environment& env);
+
 // Whether the terminal is tmux or GNU screen: TMUX or STY set, or TERM naming one of them.
 bool UnderMultiplexer(const Environment& env);
 

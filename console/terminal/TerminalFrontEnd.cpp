@@ -118,7 +118,8 @@ class TerminalFrontEnd : public FrontEnd {
     tty::GiveBackForGood();
     // A break's "^C" stays in sight: where the user's own screen has come back it is written
     // there too, on a line of its own.
-    if (display_.ShownAnything() && EndingOnBreak() && tty::UserScreenComesBack()) {
+    if (display_.ShownAnything() && EndingOnBreak() &&
+        tty::UserScreenComesBack(HasAlternateScreen(probe_.Env()))) {
       tty::WriteToShell("^C\r\n");
     }
     // A program that ends before it ever waits (a failure report at its start) has never had its

@@ -301,8 +301,9 @@ bool TakeModeReport(const Sequence& reply) {
   return true;
 }
 
-bool UserScreenComesBack() {
-  return askModes && found.alternateScreen != ScreenReport::kNotShown;
+bool UserScreenComesBack(bool whenNotSaid) {
+  return found.alternateScreen == ScreenReport::kShown ||
+         (found.alternateScreen == ScreenReport::kNone && whenNotSaid);
 }
 
 void UseKittyKeys() {

@@ -50,10 +50,9 @@ void Owe(int batches, long long giveUpAtMs);
 bool TakeModeReport(const Sequence& reply);
 
 // Whether giving the terminal back brings the user's own screen back, the program's last frame
-// out of sight: the alternate screen was reported shown, or nothing was said of it (most
-// terminals that do not answer have one). Not where the modes are not asked (the Linux console,
-// which has none).
-bool UserScreenComesBack();
+// out of sight: the alternate screen was reported shown, or nothing was said of it and the
+// terminal is taken to have one (`whenNotSaid`).
+bool UserScreenComesBack(bool whenNotSaid);
 
 // The terminal answered the keyboard protocol's question: from now on it tells Esc apart.
 void UseKittyKeys();

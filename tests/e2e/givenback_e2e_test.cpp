@@ -1,6 +1,7 @@
 // Both programs give the terminal back as they found it, played as terminals with their own
 // ways: one that keeps autowrap with each screen, one that shows a mode question as text; and a
-// break's "^C" is in sight on the user's screen afterwards.
+// break's "^C" is in sight afterwards, once: on the user's screen, or in the last frame where
+// the terminal keeps one screen.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -87,5 +88,34 @@ INSTANTIATE_TEST_SUITE_P(
         GivenBackCase{"DataentryOnZutty", &testsupport::kDataentry, TerminalLike::kZutty, "Jan"},
         GivenBackCase{"SetupOnZutty", &testsupport::kSetup, TerminalLike::kZutty, "Select"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// GNU screen keeps one screen and says nothing of it: the sheet stays after the end with the
+// break's "^C" at its cursor, and no second one under it.
+TEST(OneScreen, ABreakLeavesTheSheetWithItsOwnCaretCOnly) {
+  testsupport::TempDir dir;
+  PtySession::Options options = testsupport::InDirectory(dir.Path());
+  options.like = TerminalLike::kGnuScreen;
+  options.environment["STY"] = "4242.pts-0.host";
+  PtySession s(testsupport::kDataentry, options);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 24, 3) == "12["; }));
+  s.Send("Notes");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 13, 8) == " 1[NOTES"; }));
+  s.WaitQuiet(50);
+  const int column = s.Screen().CursorColumn(), row = s.Screen().CursorRow();
+  s.Send("\x03");
+  EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));
+  EXPECT_EQ(s.Screen().Text(column, row, 2), "^C");
+  int caretCs = 0;
+  for (int r = 1; r <= s.Screen().Rows(); ++r) {
+    const std::string text = s.Screen().Row(r);
+    for (std::size_t at = text.find("^C"); at != std::string::npos; at = text.find("^C", at + 2))
+      ++caretCs;
+  }
+  EXPECT_EQ(caretCs, 1);
+  EXPECT_EQ(s.Screen().CursorRow(), row + 1);
+  EXPECT_EQ(s.Screen().CursorColumn(), 2) << "the first column of the main window";
+}
 
 }  // namespace

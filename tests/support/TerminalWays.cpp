@@ -65,6 +65,11 @@ std::string TerminalWays::Sequence(const std::string& csi, std::vector<WaysPiece
   const char final = csi.back();
   const bool modeQuestion = isPrivate && final == 'p' && csi[csi.size() - 2] == '$';
   if (like_ == TerminalLike::kZutty && modeQuestion) return "p";
+  if (like_ == TerminalLike::kGnuScreen) {
+    const bool screenSwitch =
+        isPrivate && (final == 'h' || final == 'l') && PrivateModes(csi) == std::vector<int>{1049};
+    return modeQuestion || screenSwitch ? "" : csi;
+  }
   if (like_ != TerminalLike::kKitty) return csi;
   if (modeQuestion && csi == "\x1b[?1049$p") {
     pieces.push_back({true, std::string("\x1b[?1049;") + (alternate_ ? "1" : "2") + "$y"});

@@ -17,6 +17,9 @@ enum class TerminalLike {
   // zutty: knows no mode question (CSI ? mode $ p); it ends the sequence at the "$", shows the
   // final "p" as text and answers nothing.
   kZutty,
+  // GNU screen with its alternate screen off, as it is unless the screenrc turns it on: one
+  // screen, the switch ignored; it knows no mode question and shows nothing of one.
+  kGnuScreen,
 };
 
 // What the terminal makes of the program's bytes, in their order: bytes for the emulator, or

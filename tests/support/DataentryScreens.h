@@ -1,0 +1,17 @@
+#pragma once
+// dataentry's screens as the end-to-end tests wait for them in a pseudo-terminal.
+#include <string>
+
+#include "console/ScreenMemory.h"
+#include "tests/support/Pty.h"
+
+namespace testsupport {
+
+// The main screen has shown once the date bar and the bottom frame row are there.
+inline bool MainScreenShown(PtySession& s, int originColumn = 1, int originRow = 1) {
+  const auto& vt = s.Screen();
+  return vt.AltScreen() && vt.Cell(originColumn, originRow + console::kRows - 1).ch == U'\u255A' &&
+         vt.Text(originColumn, originRow, console::kColumns).find("QEL") != std::string::npos;
+}
+
+}  // namespace testsupport

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -16,9 +17,10 @@ TEST(CodePage437, GlyphsAndTypedCharacters) {
                {65, U'A'},  {127, U'⌂'}, {130, U'é'}, {179, U'│'},     {193, U'┴'},
                {196, U'─'}, {201, U'╔'}, {225, U'ß'}, {255, U'\u00A0'}};
   for (const Case& c : cases) {
-    EXPECT_EQ(console::Cp437Glyph(c.byte), c.glyph) << int(c.byte);
+    SCOPED_TRACE("byte " + std::to_string(c.byte));
+    EXPECT_EQ(console::Cp437Glyph(c.byte), c.glyph);
     if (c.byte >= 128) {
-      EXPECT_EQ(console::Cp437FromUnicode(c.glyph), c.byte) << int(c.byte);
+      EXPECT_EQ(console::Cp437FromUnicode(c.glyph), c.byte);
     }
   }
   EXPECT_EQ(console::Cp437FromUnicode(U'é'), 130);

@@ -84,6 +84,7 @@ TEST_F(ConsoleTest, SetWindowIgnoresBadRectanglesAndGotoXYOutsideIt) {
                         {1, 5, 10, 4},  {1, 1, 81, 10}, {1, 1, 10, 26}};
   console::SetWindow(2, 2, 20, 10);
   for (const auto& r : bad) {
+    SCOPED_TRACE(::testing::Message() << r[0] << "," << r[1] << " to " << r[2] << "," << r[3]);
     console::SetWindow(r[0], r[1], r[2], r[3]);
     EXPECT_EQ(console::WindowLeft(), 2);
     EXPECT_EQ(console::WindowBottom(), 10);

@@ -30,15 +30,16 @@ TEST(HersheyFonts, EachHasThePrintableCharactersAndTheCapitalHeight) {
                      graphics::images::kTriplexFont}) {
     auto font = graphics::ReadFontImage(image);
     ASSERT_TRUE(font.has_value());
-    EXPECT_EQ(font->first, 32) << font->name;
-    EXPECT_EQ(font->count, 95) << font->name;
-    EXPECT_EQ(font->ascent, 21) << font->name << ": capitals from y = -12 to the base line at 9";
-    EXPECT_GT(font->descent, 0) << font->name;
-    EXPECT_EQ(font->divisor, 4) << font->name << ": one unit a pixel at size 4";
-    EXPECT_TRUE(StrokesOf(*font, ' ').empty()) << font->name;
+    SCOPED_TRACE(font->name);
+    EXPECT_EQ(font->first, 32);
+    EXPECT_EQ(font->count, 95);
+    EXPECT_EQ(font->ascent, 21) << "capitals from y = -12 to the base line at 9";
+    EXPECT_GT(font->descent, 0);
+    EXPECT_EQ(font->divisor, 4) << "one unit a pixel at size 4";
+    EXPECT_TRUE(StrokesOf(*font, ' ').empty());
     for (char c = '!'; c <= '~'; ++c) {
-      EXPECT_FALSE(StrokesOf(*font, c).empty()) << font->name << " " << c;
-      EXPECT_GT(font->Advance(static_cast<std::uint8_t>(c)), 0) << font->name << " " << c;
+      EXPECT_FALSE(StrokesOf(*font, c).empty()) << c;
+      EXPECT_GT(font->Advance(static_cast<std::uint8_t>(c)), 0) << c;
     }
   }
 }

@@ -86,6 +86,7 @@ class ImagesJudgedWhole : public Registration, public ::testing::WithParamInterf
 TEST_P(ImagesJudgedWhole, AsDrivers) {
   const ImageCase& c = GetParam();
   for (auto image : {graphics::images::kAttDriver, graphics::images::kEgaVgaDriver}) {
+    SCOPED_TRACE(fmt::ImageName(image));
     graphics::MakeGraphicsReady();
     Bytes b = Copy(image);
     c.change(b);
@@ -105,6 +106,7 @@ TEST_P(ImagesJudgedWhole, AsDrivers) {
 TEST_P(ImagesJudgedWhole, AsFonts) {
   const ImageCase& c = GetParam();
   for (auto image : {graphics::images::kSmallFont, graphics::images::kGothicFont}) {
+    SCOPED_TRACE(fmt::ImageName(image));
     graphics::MakeGraphicsReady();
     Bytes b = Copy(image);
     c.change(b);
@@ -186,6 +188,7 @@ TEST_F(Registration, EveryChangedByteAndEveryCutIsRefused) {
   // copies live as long as the test.
   std::deque<Bytes> copies;
   for (const Image& image : images) {
+    SCOPED_TRACE(fmt::ImageName(image.bytes));
     auto reg = [&](std::span<const std::uint8_t> b) {
       return image.driver ? graphics::RegisterDriverImage(b) : graphics::RegisterFontImage(b);
     };
@@ -195,12 +198,11 @@ TEST_F(Registration, EveryChangedByteAndEveryCutIsRefused) {
     for (std::size_t at = 0; at < b.size(); at += at < 512 ? 1 : 5) {
       if (at >= 6 && at < 8) continue;  // the reserved bytes are not looked at
       b[at] ^= 0x21;
-      ASSERT_EQ(reg(b), refused) << fmt::ImageName(image.bytes) << " byte " << at;
+      ASSERT_EQ(reg(b), refused) << "byte " << at;
       b[at] ^= 0x21;
     }
     for (std::size_t keep = 0; keep < b.size(); keep += 1 + keep / 64)
-      ASSERT_EQ(reg(std::span<const std::uint8_t>(b).first(keep)), refused)
-          << fmt::ImageName(image.bytes) << " cut to " << keep;
+      ASSERT_EQ(reg(std::span<const std::uint8_t>(b).first(keep)), refused) << "cut to " << keep;
     EXPECT_GE(reg(b), 0) << "and whole it is taken";
   }
 }

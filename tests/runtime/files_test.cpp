@@ -108,7 +108,8 @@ TEST_F(Files, FindsTheNameInAnyLetterCase) {
   for (const Case& c : cases) {
     testsupport::TempDir inner;
     for (const char* name : c.present) inner.Write(name, "x");
-    EXPECT_EQ(runtime::FindIgnoringCase("QELMar.DAT"), c.found) << inner.List();
+    SCOPED_TRACE("present: " + inner.List());
+    EXPECT_EQ(runtime::FindIgnoringCase("QELMar.DAT"), c.found);
   }
 }
 

@@ -231,10 +231,11 @@ TEST(CellPicture, IllegibleBlocksGiveTheTextsAtTheirPlaces) {
                        {7, 4, "4. VGA Screen", 14},
                        {9, 1, "Select by number...", 14}};
   for (const Want& w : want) {
+    SCOPED_TRACE(w.text);
     int length = static_cast<int>(std::string(w.text).size());
-    EXPECT_EQ(vt.Text(w.column, w.row, length), w.text) << w.text;
-    EXPECT_EQ(vt.Cell(w.column, w.row).fg, Rgb(w.colour)) << w.text;
-    EXPECT_EQ(vt.Cell(w.column, w.row).bg, Rgb(0)) << w.text;
+    EXPECT_EQ(vt.Text(w.column, w.row, length), w.text);
+    EXPECT_EQ(vt.Cell(w.column, w.row).fg, Rgb(w.colour));
+    EXPECT_EQ(vt.Cell(w.column, w.row).bg, Rgb(0));
   }
   EXPECT_EQ(vt.Row(3), std::string(80, ' '));
   EXPECT_EQ(vt.Cell(80, 25).bg, Rgb(0)) << "the whole display is the background";

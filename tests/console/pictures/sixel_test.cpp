@@ -10,6 +10,7 @@
 
 #include "console/terminal/Colours.h"
 #include "tests/support/PictureDecode.h"
+#include "tests/support/RowName.h"
 
 namespace {
 
@@ -67,22 +68,30 @@ const SixelCase kCases[] = {
     {"random", 61, 29, Random},
 };
 
-TEST(Sixel, DecodesToTheImageItWasMadeFrom) {
-  for (const SixelCase& c : kCases) {
-    std::vector<std::uint8_t> pixels = c.pixels(c.width, c.height);
-    console::IndexedImage image{c.width, c.height, pixels};
-    std::string sixel = pictures::EncodeSixel(image, Identity());
-    ASSERT_EQ(sixel.rfind("\x1bP", 0), 0u) << c.what;
-    ASSERT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\") << c.what;
-    Decoded d = Decode(sixel);
-    ASSERT_EQ(d.width, c.width) << c.what;
-    ASSERT_EQ(d.height, c.height) << c.what;
-    for (int k = 0; k < c.width * c.height; ++k) {
-      ASSERT_TRUE(Near(d.rgb[static_cast<std::size_t>(k)], pixels[static_cast<std::size_t>(k)]))
-          << c.what << ": pixel " << k % c.width << ", " << k / c.width;
-    }
+void PrintTo(const SixelCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class SixelImage : public ::testing::TestWithParam<SixelCase> {};
+
+TEST_P(SixelImage, DecodesToTheImageItWasMadeFrom) {
+  const SixelCase& c = GetParam();
+  std::vector<std::uint8_t> pixels = c.pixels(c.width, c.height);
+  console::IndexedImage image{c.width, c.height, pixels};
+  std::string sixel = pictures::EncodeSixel(image, Identity());
+  ASSERT_EQ(sixel.rfind("\x1bP", 0), 0u);
+  ASSERT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
+  Decoded d = Decode(sixel);
+  ASSERT_EQ(d.width, c.width);
+  ASSERT_EQ(d.height, c.height);
+  for (int k = 0; k < c.width * c.height; ++k) {
+    ASSERT_TRUE(Near(d.rgb[static_cast<std::size_t>(k)], pixels[static_cast<std::size_t>(k)]))
+        << "pixel " << k % c.width << ", " << k / c.width;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, SixelImage, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 TEST(Sixel, RunsOfFourOrMoreAreCounted) {
   std::vector<std::uint8_t> pixels(300, 15);
@@ -119,6 +128,7 @@ TEST(Sixel, TheDrawnPartAtTheLargestWholeScaleAboveTheLastRow) {
                       {"cell size unknown: 8 x 16 taken", 80, 25, 0, 0, 296, 272},
                       {"too small for 1:1: reduced", 20, 9, 6, 13, 114, 104}};
   for (const Fit& f : fits) {
+    SCOPED_TRACE(f.what);
     DisplayInfo display;
     display.columns = f.columns;
     display.rows = f.rows;
@@ -128,8 +138,8 @@ TEST(Sixel, TheDrawnPartAtTheLargestWholeScaleAboveTheLastRow) {
     std::string out = pictures::EncodeSixelPicture(image, Identity(), display);
     ASSERT_EQ(out.rfind("\x1b[H\x1bP", 0), 0u);
     Decoded d = Decode(out.substr(3));
-    EXPECT_EQ(d.width, f.width) << f.what;
-    EXPECT_EQ(d.height, f.height) << f.what;
+    EXPECT_EQ(d.width, f.width);
+    EXPECT_EQ(d.height, f.height);
   }
 }
 

@@ -32,7 +32,8 @@ class FrontEnd {
   virtual bool HasColours() = 0;
 
   // Brings the display up to date with the screen the console hands it. The console calls it
-  // when the program waits: for a key, in KeyPressed, in Delay.
+  // when the program waits: for a key, in KeyPressed, in Delay. A front end may wait here, for a
+  // bounded time, for what it must first learn of its display (a terminal's answers).
   virtual void Show(const Screen& screen) = 0;
 
   // Waits up to timeoutMs milliseconds (a negative value: until something arrives) for input.

@@ -180,21 +180,4 @@ std::string Probe::AskGraphics(long long now) {
   return GraphicsQueries(UnderMultiplexer(env_));
 }
 
-bool Probe::Take(const Sequence& answer, DisplayInfo& display, long long now) {
-  if (IsDeviceAttributes(answer)) {
-    TakeDeviceAttributes(answer, display);
-    owed_.FenceCame(now);
-    return true;
-  }
-  if (IsWindowSize(answer)) {
-    TakeWindowSize(answer, display);
-    return true;
-  }
-  if (IsKittyGraphicsAnswer(answer)) {
-    TakeKittyGraphicsAnswer(answer, display);
-    return true;
-  }
-  return false;
-}
-
 }  // namespace console::terminal

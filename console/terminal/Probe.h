@@ -112,6 +112,13 @@ bool RepeatShown(const Sequence& s);
 // answers in order, so its answer says that everything asked before it has been answered.
 inline constexpr std::string_view kFence = "\x1b[c";
 
+// The keyboard protocol that tells Esc apart: the question whether the terminal has it (its
+// answer is its flags), and once it has said so, our flags pushed on taking the terminal and
+// popped on giving it back.
+inline constexpr std::string_view kKeyboardProtocolQuestion = "\x1b[?u";
+inline constexpr std::string_view kKeyboardProtocolPush = "\x1b[>1u";
+inline constexpr std::string_view kKeyboardProtocolPop = "\x1b[<u";
+
 // How long a terminal is waited for, by what its link has shown: a terminal that has not yet
 // answered at all gets kFirstAnswerMs (more over SSH); once one answer has come back, a batch
 // gets three round trips, never less than kLeastAnswerMs nor more than kMostAnswerMs.
@@ -157,8 +164,8 @@ class Owed {
   bool overSsh_;
 };
 
-// The probe: the environment's rules applied once, the questions owed, and the answers taken
-// into the display's description.
+// The probe: the environment's rules applied once and the questions owed. Its answers are taken
+// by the conversation (Conversation.h), one route a kind of answer.
 class Probe {
  public:
   explicit Probe(Environment env) : env_(std::move(env)), owed_(OverSsh(env_)) {}
@@ -172,10 +179,6 @@ class Probe {
   // The graphics questions, asked once; empty when they have been asked.
   std::string AskGraphics(long long now);
   bool AskedGraphics() const { return askedGraphics_; }
-
-  // Takes an answer to the graphics questions into `display`; false when it is none of theirs.
-  // The device attributes answer a batch.
-  bool Take(const Sequence& answer, DisplayInfo& display, long long now);
 
  private:
   Environment env_;

@@ -17,6 +17,7 @@
 #include "console/Console.h"
 #include "console/FrontEnd.h"
 #include "console/terminal/Clock.h"
+#include "console/terminal/Conversation.h"
 #include "console/terminal/Display.h"
 #include "console/terminal/Input.h"
 #include "console/terminal/Modes.h"
@@ -58,25 +59,16 @@ class TerminalFrontEnd : public FrontEnd {
   TerminalFrontEnd(const TermInfo& info, Input input, Environment env)
       : display_(ColoursOf(info, env), LocaleIsUtf8(env), WithoutRepeat(info.can)),
         input_(input),
-        probe_(std::move(env)),
-        checksRepeat_(info.can.repeat) {}
+        conversation_(std::move(env), info.can.repeat, display_.Utf8(), display_, input_) {}
 
   bool HasColours() override { return display_.HasColours(); }
 
+  // Waits, bounded, for what the frame needs to know: after a take for the repeat check's answer
+  // (Conversation::AwaitRepeatCheck), and before a picture is first shown for the graphics
+  // answers (Conversation::AskAboutGraphics, the link's deadline).
   void Show(const Screen& screen) override {
     screen_ = screen;
-    Take();
-    AwaitRepeatCheck();
-    HandleSignals();
-    redrawNow_ = false;
-    if (tty::State() != TerminalState::kTaken) return;  // a break came while waiting
-    if (pictureChanged_) {
-      pictureChanged_ = false;
-      tty::Send(display_.SetPicture(pictureSource_()));
-    }
-    if (display_.PictureDue()) Describe();
-    // A frame cut short leaves the terminal's contents unknown.
-    if (!tty::Send(display_.Update(screen))) display_.RedrawAll();
+    ShowLastScreen();
   }
 
   void WaitForInput(int timeoutMs) override { Pump(timeoutMs, true); }
@@ -108,8 +100,8 @@ class TerminalFrontEnd : public FrontEnd {
 
   void GiveBack(const Screen& screen) override {
     // Answers still on their way would reach the shell as typed text: wait for them first.
-    leaving_ = true;
-    SwallowOwedAnswers();
+    conversation_.Leave();
+    conversation_.SwallowOwedAnswers();
     // The last frame first (the end screen, or the sheet with the ^C of a break): on a terminal
     // without an alternate screen it is what stays; with one, the user's own screen comes back.
     if (display_.ShownAnything() && tty::State() == TerminalState::kTaken) {
@@ -119,7 +111,7 @@ class TerminalFrontEnd : public FrontEnd {
     // A break's "^C" stays in sight: where the user's own screen has come back it is written
     // there too, on a line of its own.
     if (display_.ShownAnything() && EndingOnBreak() &&
-        tty::UserScreenComesBack(HasAlternateScreen(probe_.Env()))) {
+        tty::UserScreenComesBack(HasAlternateScreen(conversation_.Env()))) {
       tty::WriteToShell("^C\r\n");
     }
     // A program that ends before it ever waits (a failure report at its start) has never had its
@@ -131,19 +123,34 @@ class TerminalFrontEnd : public FrontEnd {
   void DrawPicturesWith(PictureRenderer renderer) { display_.DrawPicturesWith(renderer); }
   void ReadOnlyWhatKeysNeed() { input_.ReadOnlyWhatKeysNeed(); }
 
-  // What the terminal can show beyond cells, asked the first time.
+  // What the terminal can show beyond cells, asked the first time (a wait for the answers).
   DisplayInfo Describe() {
     Take();
-    if (!probe_.AskedGraphics()) AskAboutGraphics();
+    conversation_.AskAboutGraphics([this] { HandleSignals(); });
     return display_.Info();
   }
 
  private:
+  // The screen the console last handed, brought to the terminal.
+  void ShowLastScreen() {
+    Take();
+    conversation_.AwaitRepeatCheck();
+    HandleSignals();
+    redrawNow_ = false;
+    (void)conversation_.TakeRedrawAsked();              // this frame draws everything asked
+    if (tty::State() != TerminalState::kTaken) return;  // a break came while waiting
+    if (pictureChanged_) {
+      pictureChanged_ = false;
+      tty::Send(display_.SetPicture(pictureSource_()));
+    }
+    if (display_.PictureDue()) Describe();
+    // A frame cut short leaves the terminal's contents unknown.
+    if (!tty::Send(display_.Update(screen_))) display_.RedrawAll();
+  }
+
   void Take() {
     if (!tty::Take()) return;
-    probe_.Questions().Asked(NowMs());  // the modes' questions, ended by the fence
-    repeatCheckOwed_ = checksRepeat_;
-    NoteOwed();
+    conversation_.Taken();
     display_.Resize(MeasuredWindow());
     display_.RedrawAll();
   }
@@ -151,7 +158,7 @@ class TerminalFrontEnd : public FrontEnd {
   // Resize, suspend and continue, as the signal handlers noted them.
   void HandleSignals() {
     if (signals::TakeSuspendAsked()) {
-      SwallowOwedAnswers();
+      conversation_.SwallowOwedAnswers();
       tty::GiveBack();
       signals::StopAsSuspended();
       Take();
@@ -178,11 +185,6 @@ class TerminalFrontEnd : public FrontEnd {
     redrawNow_ = true;
   }
 
-  bool Gone() const {
-    const TerminalState s = tty::State();
-    return s == TerminalState::kLost || s == TerminalState::kGivenBack;
-  }
-
   // Reads and decodes input until the time is up, or (untilKey) a key or a break has come.
   void Pump(int timeoutMs, bool untilKey) {
     Take();
@@ -190,10 +192,11 @@ class TerminalFrontEnd : public FrontEnd {
     bool looked = false;  // the input was read at least once: a wait of 0 is a look
     for (;;) {
       HandleSignals();
+      if (conversation_.TakeRedrawAsked()) redrawNow_ = true;
       // A resize while the program waits: the screen it last handed is drawn again.
       if (redrawNow_ && screen_.frame != nullptr) {
         redrawNow_ = false;
-        Show(screen_);
+        ShowLastScreen();
       }
       if (BreakPending() || tty::State() == TerminalState::kLost) return;
       if (untilKey && input_.TakeGotKey()) return;
@@ -201,139 +204,13 @@ class TerminalFrontEnd : public FrontEnd {
       if (deadline >= 0 && now >= deadline && looked) return;
       looked = true;
       const int left = deadline < 0 ? -1 : static_cast<int>(std::max<long long>(0, deadline - now));
-      int wait = input_.WaitLimit(left, now);
-      // An unfinished sequence that may be an answer is decided when the answer is given up.
-      if (probe_.Questions().Expected(now) && wait == 0) {
-        wait = static_cast<int>(probe_.Questions().ExpectedUntil() - now);
-        if (left >= 0) wait = std::min(wait, left);
-      }
-      ReadInput(wait);
+      conversation_.Read(conversation_.WaitLimit(left, now));
     }
-  }
-
-  // Who takes each of the terminal's answers: the first row that matches. An answer no row
-  // takes (one nobody asked for) is dropped.
-  struct AnswerRoute {
-    bool (*matches)(const Sequence&);
-    void (TerminalFrontEnd::*take)(const Sequence&);
-  };
-
-  // The keyboard protocol is there: from now on it tells Esc apart (not pushed while leaving),
-  // and a bare CSI P is its F1.
-  void TakeKeyboardProtocol(const Sequence&) {
-    if (leaving_) return;
-    tty::UseKittyKeys();
-    input_.UseKittyProtocol();
-  }
-  void TakeModeReport(const Sequence& answer) { tty::TakeModeReport(answer); }
-  void TakeRepeatCheck(const Sequence& answer) {
-    repeatCheckOwed_ = false;
-    display_.UseRepeat(RepeatShown(answer));
-  }
-  // The frame after taking the terminal waits a little for the repeat check's answer, so that a
-  // terminal that answers at once gets the short frame; over a slow link it is drawn without
-  // repeats, and the frames after the answer have them. Keys typed meanwhile are kept.
-  void AwaitRepeatCheck() {
-    const long long until = NowMs() + kRepeatCheckWaitMs;
-    while (repeatCheckOwed_ && probe_.Questions().Any() && NowMs() < until) {
-      ReadInput(static_cast<int>(until - NowMs()));
-    }
-    repeatCheckOwed_ = false;
-  }
-  // A graphics answer that comes after the probe stopped waiting still counts: the picture is
-  // drawn again the way it now says.
-  void TakeGraphicsAnswer(const Sequence& answer) {
-    DisplayInfo& info = display_.Info();
-    const DisplayInfo before = info;
-    probe_.Take(answer, info, NowMs());
-    NoteOwed();
-    const bool changed = info.sixel != before.sixel || info.kittyGraphics != before.kittyGraphics ||
-                         info.cellWidthPx != before.cellWidthPx ||
-                         info.cellHeightPx != before.cellHeightPx;
-    if (changed && probe_.AskedGraphics() && !waitingForGraphics_ && !leaving_) Redraw();
-  }
-
-  void TakeAnswers(const std::vector<Sequence>& answers) {
-    static constexpr AnswerRoute kAnswerRoutes[] = {
-        {IsKeyboardProtocolAnswer, &TerminalFrontEnd::TakeKeyboardProtocol},
-        {IsModeReport, &TerminalFrontEnd::TakeModeReport},
-        {IsCursorPlace, &TerminalFrontEnd::TakeRepeatCheck},
-        {IsDeviceAttributes, &TerminalFrontEnd::TakeGraphicsAnswer},
-        {IsWindowSize, &TerminalFrontEnd::TakeGraphicsAnswer},
-        {IsKittyGraphicsAnswer, &TerminalFrontEnd::TakeGraphicsAnswer},
-    };
-    for (const Sequence& answer : answers) {
-      for (const AnswerRoute& route : kAnswerRoutes) {
-        if (!route.matches(answer)) continue;
-        (this->*route.take)(answer);
-        break;
-      }
-    }
-  }
-
-  void ReadInput(int waitMs) {
-    std::vector<Sequence> answers;
-    input_.Read(waitMs, display_.DropsKeys(), probe_.Questions().Expected(NowMs()), answers);
-    TakeAnswers(answers);
-  }
-
-  // Waits, bounded by what the link has shown, for the answers the terminal still owes, and
-  // takes them as answers (keys typed meanwhile are dropped): the program is leaving.
-  // The crash handler learns what is owed: a crash's give-back reads it away first.
-  void NoteOwed() {
-    const Owed& owed = probe_.Questions();
-    tty::Owe(static_cast<int>(owed.Count()), owed.GiveUpAt());
-  }
-
-  // A further ending signal cuts the wait short.
-  void SwallowOwedAnswers() {
-    const Owed& owed = probe_.Questions();
-    const int endings = signals::EndingSignalsCome();
-    while (tty::State() == TerminalState::kTaken && signals::EndingSignalsCome() == endings) {
-      const long long now = NowMs();
-      if (!owed.Expected(now)) break;
-      std::vector<Sequence> answers;
-      input_.Read(static_cast<int>(owed.ExpectedUntil() - now), true, true, answers);
-      TakeAnswers(answers);
-    }
-  }
-
-  // Asks the terminal once what it can show beyond text, and waits for the answers until the
-  // fence's answer comes or the link's deadline passes; an answer that comes later is still
-  // taken as an answer, never as keys.
-  void AskAboutGraphics() {
-    DisplayInfo& info = display_.Info();
-    info.utf8 = display_.Utf8();
-    info.colours = display_.Colours();
-    probe_.Describe(info);
-    if (tty::State() == TerminalState::kLost) return;
-    // Owed before they go out: a crash just after reads their answers away.
-    const std::string questions = probe_.AskGraphics(NowMs());
-    NoteOwed();
-    tty::Send(questions);
-    const bool hadKey = input_.TakeGotKey();
-    const Owed& owed = probe_.Questions();
-    waitingForGraphics_ = true;
-    while (tty::State() != TerminalState::kLost && !BreakPending()) {
-      const long long now = NowMs();
-      if (!owed.Waiting(now)) break;
-      ReadInput(static_cast<int>(owed.GiveUpAt() - now));
-      HandleSignals();
-    }
-    waitingForGraphics_ = false;
-    if (hadKey) input_.NoteGotKey();
-    // A terminal that does not know a query may have shown some of it as text.
-    display_.RedrawAll();
   }
 
   Display display_;
   Input input_;
-  Probe probe_;  // what the terminal was asked, owes and answered
-  static constexpr int kRepeatCheckWaitMs = 100;
-  bool checksRepeat_;             // the terminal is asked whether it repeats characters
-  bool repeatCheckOwed_ = false;  // and has not answered since it was taken
-  bool leaving_ = false;
-  bool waitingForGraphics_ = false;  // the probe waits for its answers
+  Conversation conversation_;  // what the terminal is asked, owes and answers, and the waits
   bool redrawNow_ = false;
   PictureSource pictureSource_ = nullptr;
   bool pictureChanged_ = false;  // the picture is to be taken from the source afresh
@@ -370,8 +247,7 @@ TerminalFrontEnd* Attach() {
   }
   Environment env = ProcessEnvironment();
   info.can.eraseInColour = ErasesInColour(env, info.can.eraseInColour);
-  tty::Configure(info.keypadOn, info.keypadOff, AsksModes(env),
-                 info.can.repeat ? RepeatCheck(LocaleIsUtf8(env)) : "");
+  tty::Configure(info.keypadOn, info.keypadOff, AsksModes(env));
   if (!signals::OpenWakePipe()) {
     CannotSetUp();
     return nullptr;

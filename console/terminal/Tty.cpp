@@ -17,8 +17,8 @@
 
 #include "console/Console.h"
 #include "console/terminal/Clock.h"
-#include "console/terminal/FenceAnswers.h"
 #include "console/terminal/Modes.h"
+#include "console/terminal/OwedAnswers.h"
 #include "console/terminal/Probe.h"
 #include "console/terminal/Signals.h"
 
@@ -31,35 +31,8 @@ volatile std::sig_atomic_t state = static_cast<int>(TerminalState::kUntouched);
 bool kittyKeys = false;
 bool stuck = false;  // a write gave up on a terminal that does not read
 std::string keypadOn, keypadOff;
-std::string repeatCheck;  // written after the modes, before the fence: its answer is in the batch
 bool askModes = true;
 FoundModes found;
-
-// The fences the terminal has yet to answer and when they are given up on, for the crash
-// handler: the deadline is set before the count.
-volatile std::sig_atomic_t fencesOwed = 0;
-volatile long long fencesDueAt = 0;
-
-// Reads the input away until the owed fences' answers (CSI ? ... c) have come or their time is
-// up. Only async-signal-safe calls.
-void ReadAwayOwedAnswers() {
-  int owed = fencesOwed;
-  FenceScan scan = FenceScan::kNone;
-  char buf[256];
-  while (owed > 0 && ttyFd >= 0) {
-    const long long left = fencesDueAt - NowMs();
-    if (left <= 0) break;
-    pollfd in{ttyFd, POLLIN, 0};
-    const int ready = poll(&in, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || (in.revents & POLLIN) == 0) break;
-    const ssize_t n = read(ttyFd, buf, sizeof buf);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) break;
-    owed -= CountFenceAnswers(std::string_view(buf, static_cast<std::size_t>(n)), scan);
-  }
-  fencesOwed = 0;
-}
 
 // The bytes that give the terminal back, kept ready for the crash handler.
 char giveBackBytes[256];
@@ -74,7 +47,7 @@ void SetState(TerminalState s) {
 
 void SetGiveBackBytes() {
   std::string bytes = "\x1b[0m";
-  if (kittyKeys) bytes += "\x1b[<u";
+  if (kittyKeys) bytes += kKeyboardProtocolPop;
   bytes += GiveBackModesBytes(found, keypadOff);
   if (bytes.size() > sizeof giveBackBytes) bytes.erase(0, bytes.size() - sizeof giveBackBytes);
   giveBackLength = bytes.size();
@@ -85,7 +58,7 @@ void SetGiveBackBytes() {
 void GiveBackFromCrash() {
   if (state == static_cast<int>(TerminalState::kTaken) && ttyFd >= 0) {
     [[maybe_unused]] ssize_t n = write(ttyFd, giveBackBytes, giveBackLength);
-    ReadAwayOwedAnswers();
+    ReadAwayOwedAnswers(ttyFd);
     tcsetattr(ttyFd, TCSANOW, &savedModes);
     SetState(TerminalState::kAway);
   }
@@ -250,14 +223,6 @@ bool Take() {
   SetGiveBackBytes();
   SetState(TerminalState::kTaken);
   tcsetattr(ttyFd, TCSADRAIN, &raw);
-  // The fence is owed from the moment it goes out: a crash just after, before the front end has
-  // noted what it owes, still reads the answers away rather than leave them to the shell.
-  Owe(fencesOwed + 1, NowMs() + kFirstAnswerMs);
-  // Our modes and the questions what they were, the question whether the keyboard protocol
-  // that tells Esc apart is there (or its flags pushed again), and the fence that ends the
-  // questions.
-  Send(TakeModesBytes(keypadOn, askModes) + repeatCheck + (kittyKeys ? "\x1b[>1u" : "\x1b[?u") +
-       "\x1b[c");
   return true;
 }
 
@@ -279,17 +244,14 @@ void GiveBackForGood() {
   if (State() != TerminalState::kLost) SetState(TerminalState::kGivenBack);
 }
 
-void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bool ask,
-               std::string_view checkRepeat) {
-  repeatCheck = checkRepeat;
+void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bool ask) {
   keypadOn = keypadTransmit;
   keypadOff = keypadLocal;
   askModes = ask;
 }
 
-void Owe(int batches, long long giveUpAtMs) {
-  fencesDueAt = giveUpAtMs;
-  fencesOwed = batches;
+std::string ModesToTake() {
+  return TakeModesBytes(keypadOn, askModes);
 }
 
 bool TakeModeReport(const Sequence& reply) {
@@ -310,7 +272,11 @@ void UseKittyKeys() {
   if (kittyKeys) return;
   kittyKeys = true;
   SetGiveBackBytes();
-  Send("\x1b[>1u");
+  Send(kKeyboardProtocolPush);
+}
+
+bool UsesKittyKeys() {
+  return kittyKeys;
 }
 
 bool Send(std::string_view bytes) {

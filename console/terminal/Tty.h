@@ -3,6 +3,7 @@
 // the keypad in transmit mode, Alt as an Esc prefix, the keyboard protocol asked for) and giving
 // it back as it was found, at every end, for a suspend, and from the crash handler. Everything the
 // front end writes goes through Send, which writes nothing to a terminal given back.
+#include <string>
 #include <string_view>
 
 #include "console/terminal/Sequence.h"
@@ -26,8 +27,9 @@ bool Open();
 int Fd();
 TerminalState State();
 
-// Takes the terminal, first waiting to be in the foreground. True when it was taken just now:
-// the screen is then unknown and everything is to be drawn. Nothing happens once the terminal
+// Takes the terminal (raw mode), first waiting to be in the foreground. True when it was taken
+// just now: the screen is then unknown and everything is to be drawn, and the conversation sends
+// its take batch, our modes among it. Nothing happens once the terminal
 // is given back for good or lost, nor when a break comes while waiting.
 bool Take();
 // Gives the terminal back as it was found; the next Take takes it again.
@@ -36,15 +38,13 @@ void GiveBack();
 void GiveBackForGood();
 
 // The keypad's transmit mode on and off, from terminfo; ask: the terminal is asked the state of
-// the modes we change (not where the questions would show as text); checkRepeat: the bytes that
-// ask whether the terminal repeats characters, sent with the questions (empty: not asked).
-void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bool ask,
-               std::string_view checkRepeat);
+// the modes we change (not where the questions would show as text).
+void Configure(std::string_view keypadTransmit, std::string_view keypadLocal, bool ask);
 
-// How many batches of questions (each ended by the fence) the terminal has yet to answer, and
-// when the newest is given up on (steady clock milliseconds). A give-back from a crash reads
-// the input away until their answers have come, so that the shell does not echo them as typing.
-void Owe(int batches, long long giveUpAtMs);
+// The bytes that put a terminal just taken in our modes, with the questions what they were
+// (where asked): the start of the conversation's take batch. A give-back from a crash reads
+// the answers owed away first (OwedAnswers.h), so that the shell does not echo them as typing.
+std::string ModesToTake();
 
 // Takes the terminal's report of a mode's state; false when `reply` is no such report.
 bool TakeModeReport(const Sequence& reply);
@@ -56,6 +56,8 @@ bool UserScreenComesBack(bool whenNotSaid);
 
 // The terminal answered the keyboard protocol's question: from now on it tells Esc apart.
 void UseKittyKeys();
+// Whether it has: a terminal taken again gets the protocol's flags pushed again.
+bool UsesKittyKeys();
 
 // One write for the whole of a frame; a terminal that is gone ends the program as a hangup.
 // False when the terminal did not get all of it: given back, gone, or the rest dropped for a

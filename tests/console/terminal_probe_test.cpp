@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Modes.h"
 #include "console/terminal/Probe.h"
 
 namespace console::terminal {
@@ -172,39 +173,90 @@ Sequence ParsedAnswer(const std::string& answer) {
   return d.events[0].answer;
 }
 
+// Each graphics answer is recognised and taken into the display's description; the device
+// attributes are the fence, which answers the oldest batch.
 TEST(Probe, TakesTheTerminalsAnswers) {
-  Probe probe(Environment{});
+  Owed owed;
   DisplayInfo d;
   d.columns = 80;
   d.rows = 25;
-  probe.Questions().Asked(0);
-  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b_Gi=31;OK\x1b\\"), d, 1));
+  owed.Asked(0);
+  const Sequence kittyOk = ParsedAnswer("\x1b_Gi=31;OK\x1b\\");
+  ASSERT_TRUE(IsKittyGraphicsAnswer(kittyOk));
+  TakeKittyGraphicsAnswer(kittyOk, d);
   EXPECT_TRUE(d.kittyGraphics);
-  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b[6;20;10t"), d, 1));
+  const Sequence cell = ParsedAnswer("\x1b[6;20;10t");
+  ASSERT_TRUE(IsWindowSize(cell));
+  TakeWindowSize(cell, d);
   EXPECT_EQ(d.cellHeightPx, 20);
   EXPECT_EQ(d.cellWidthPx, 10);
-  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b[4;500;800t"), d, 1));  // the cell size is known already
+  const Sequence area = ParsedAnswer("\x1b[4;500;800t");
+  ASSERT_TRUE(IsWindowSize(area));
+  TakeWindowSize(area, d);  // the cell size is known already
   EXPECT_EQ(d.cellWidthPx, 10);
-  EXPECT_TRUE(probe.Questions().Any());
-  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b[?62;4;22c"), d, 2));
+  EXPECT_TRUE(owed.Any());
+  const Sequence sixel = ParsedAnswer("\x1b[?62;4;22c");
+  ASSERT_TRUE(IsDeviceAttributes(sixel));
+  TakeDeviceAttributes(sixel, d);
+  owed.FenceCame(2);
   EXPECT_TRUE(d.sixel);
-  EXPECT_FALSE(probe.Questions().Any()) << "the device attributes answer the batch";
-  EXPECT_EQ(probe.Questions().RoundTripMs(), 2);
+  EXPECT_FALSE(owed.Any()) << "the device attributes answer the batch";
+  EXPECT_EQ(owed.RoundTripMs(), 2);
 
   DisplayInfo e;
   e.columns = 80;
   e.rows = 25;
-  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\"), e, 3));
+  const Sequence kittyNo = ParsedAnswer("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\");
+  ASSERT_TRUE(IsKittyGraphicsAnswer(kittyNo));
+  TakeKittyGraphicsAnswer(kittyNo, e);
   EXPECT_FALSE(e.kittyGraphics);
-  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b[4;400;640t"), e, 3));
+  const Sequence textArea = ParsedAnswer("\x1b[4;400;640t");
+  ASSERT_TRUE(IsWindowSize(textArea));
+  TakeWindowSize(textArea, e);
   EXPECT_EQ(e.cellHeightPx, 16);
   EXPECT_EQ(e.cellWidthPx, 8);
-  EXPECT_TRUE(probe.Take(ParsedAnswer("\x1b[?1;2c"), e, 3));
+  const Sequence noSixel = ParsedAnswer("\x1b[?1;2c");
+  ASSERT_TRUE(IsDeviceAttributes(noSixel));
+  TakeDeviceAttributes(noSixel, e);
   EXPECT_FALSE(e.sixel);
-  EXPECT_FALSE(probe.Take(ParsedAnswer("\x1b[?7;1$y"), e, 3)) << "a mode report is not the probe's";
   EXPECT_TRUE(IsKeyboardProtocolAnswer(ParsedAnswer("\x1b[?0u")));
   EXPECT_FALSE(IsKeyboardProtocolAnswer(ParsedAnswer("\x1b[?1;2c")));
 }
+
+// The conversation routes each answer by the first recogniser that takes it: each answer the
+// terminal gives is one kind's alone, so no answer could go two ways, and a report nobody asked
+// for goes none.
+struct AnswerKindCase {
+  const char* name;
+  const char* answer;
+  int kind;  // the index in kRecognisers, -1 for none
+};
+
+class AnswerKind : public ::testing::TestWithParam<AnswerKindCase> {};
+
+TEST_P(AnswerKind, IsTakenByOneRecogniserAlone) {
+  using Recogniser = bool (*)(const Sequence&);
+  static constexpr Recogniser kRecognisers[] = {
+      IsKeyboardProtocolAnswer, IsModeReport, IsCursorPlace,
+      IsDeviceAttributes,       IsWindowSize, IsKittyGraphicsAnswer};
+  const Sequence answer = ParsedAnswer(GetParam().answer);
+  for (int k = 0; k < static_cast<int>(std::size(kRecognisers)); ++k) {
+    EXPECT_EQ(kRecognisers[k](answer), k == GetParam().kind) << "recogniser " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerKind,
+    ::testing::Values(AnswerKindCase{"keyboardProtocolFlags", "\x1b[?1u", 0},
+                      AnswerKindCase{"modeReport", "\x1b[?7;1$y", 1},
+                      AnswerKindCase{"cursorPlace", "\x1b[?1;4R", 2},
+                      AnswerKindCase{"deviceAttributes", "\x1b[?62;4;22c", 3},
+                      AnswerKindCase{"cellSize", "\x1b[6;20;10t", 4},
+                      AnswerKindCase{"textAreaSize", "\x1b[4;500;800t", 4},
+                      AnswerKindCase{"kittyGraphics", "\x1b_Gi=31;OK\x1b\\", 5},
+                      AnswerKindCase{"statusString", "\x1bP1$r0m\x1b\\", -1},
+                      AnswerKindCase{"osc", "\x1b]11;rgb:0000/0000/0000\x1b\\", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CursorPlace {
   const char* name;

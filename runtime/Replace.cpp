@@ -210,7 +210,7 @@ int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen, Devi
   }
   const bool exists = file.oldFd >= 0;
   if (exists && old.st_nlink == 1) {
-    file.where.name = StoredSpelling(file.where.directory, file.where.name, old);
+    file.where.name = StoredSpelling(file.where.directory, file.where.name);
   }
   RemoveStaleTemporaries(file.where.directory, file.where.name);
 

@@ -78,6 +78,10 @@ int CreateTemporary(int directory, const std::string& forName, mode_t mode, std:
 bool CarryOwnerAndMode(int fd, const struct stat& old, mode_t mode) {
   struct stat now {};
   if (calls::Stat(FileStep::kCheckTemporary, fd, now) != 0) return false;
+  // A new file that is not the process's own belongs to whom the file system says (a view that
+  // shows every file as one user's, root squashed to nobody): what owner the file below it gets
+  // cannot be seen, so it cannot be known to stand for the old one.
+  if (now.st_uid != geteuid()) return false;
   // The owner is given only where the new file does not have it already: a view that shows
   // every file as one user's would pass the change on to the file below it and give that away,
   // and a file system that keeps no owners refuses the call (ENOSYS) though nothing is to be

@@ -19,7 +19,8 @@ int CreateTemporary(int directory, const std::string& forName, mode_t mode, std:
 // Gives the temporary file `fd` the owner, group and permission bits `mode` of the file it
 // replaces, before any byte is written to it, asking for a change only where the file lacks it.
 // True when it now carries all three; false when the process may not give it away (it then stays
-// private and the process's own).
+// private and the process's own), and for a new file that does not show as the process's own (a
+// file system that decides owners itself).
 bool CarryOwnerAndMode(int fd, const struct stat& old, mode_t mode);
 
 // Removes the temporary file `name` from `directory` while still locked (so that no cleaner

@@ -1,14 +1,18 @@
-// A file system that does not tell letter case apart (exFAT, as on a USB stick): a save through
-// another spelling of the name keeps the one the file has, as the plain write does. Made real
-// with exFAT through FUSE on a loop device; skipped where this machine cannot mount one.
+// File systems through FUSE that a save must leave as the plain write does: one that does not
+// tell letter case apart (exFAT, as on a USB stick), where a save through another spelling of the
+// name keeps the one the file has; a view that shows every file as one user's (bindfs
+// --force-user), where the file below keeps its real owner. Made real, as root; skipped where
+// this machine cannot mount them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "runtime/Replace.h"
+#include "tests/support/OtherUsers.h"
 #include "tests/support/Replacing.h"
 #include "tests/support/TempDir.h"
 
@@ -98,5 +102,45 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// The real owner of a shared folder, and the one user a view over it shows.
+constexpr uid_t kViewUser = 65534;
+
+TEST(OwnerView, TheFileBelowKeepsItsOwner) {
+  if (geteuid() != 0 || access("/dev/fuse", R_OK | W_OK) != 0) {
+    GTEST_SKIP() << "needs root and /dev/fuse";
+  }
+  testsupport::TempDir dir;
+  ASSERT_EQ(mkdir("below", 0755), 0);
+  ASSERT_EQ(mkdir("view", 0755), 0);
+  for (const char* name : {"below/QELJan.DAT", "below/qel.ini"}) {
+    dir.Write(name, "old");
+    ASSERT_EQ(chown(name, testsupport::kOtherUser, testsupport::kOtherUser), 0);
+    ASSERT_EQ(chmod(name, 0600), 0);
+  }
+  const std::string mount = "bindfs --force-user=" + std::to_string(kViewUser) +
+                            " --force-group=" + std::to_string(kViewUser) + " below view";
+  if (std::system((mount + " >/dev/null 2>&1").c_str()) != 0) GTEST_SKIP() << "no bindfs";
+  struct Unmount {
+    ~Unmount() { EXPECT_EQ(std::system("umount view"), 0); }
+  } unmount;
+  EXPECT_EQ(testsupport::Replace("view/QELJan.DAT", "new"), 0);
+  {
+    runtime::Replacement ini;  // holds the view's directory open while it lives
+    int number = runtime::BeginReplace(ini, "view/qel.ini", 07777, runtime::Devices::kWritten);
+    if (number == 0) number = runtime::WriteReplace(ini, "3");
+    if (number == 0) number = runtime::CommitReplace(ini);
+    EXPECT_EQ(number, 0);
+  }
+  for (const char* name : {"below/QELJan.DAT", "below/qel.ini"}) {
+    struct stat below {};
+    ASSERT_EQ(stat(name, &below), 0) << name;
+    EXPECT_EQ(below.st_uid, testsupport::kOtherUser)
+        << name << ": the real owner may still read it";
+    EXPECT_EQ(below.st_mode & 07777, 0600u) << name;
+  }
+  EXPECT_EQ(dir.Read("below/QELJan.DAT"), "new");
+  EXPECT_EQ(dir.Read("below/qel.ini"), "3");
+}
 
 }  // namespace

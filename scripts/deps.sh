@@ -45,7 +45,10 @@ if [[ "$(id -u)" -eq 0 ]]; then
 else
   echo "These Debian packages are needed: ${missing[*]}" >&2
   $added || echo "Add their architecture first: sudo dpkg --add-architecture $foreign && sudo apt-get update" >&2
-  echo "Install them with: sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+  # As here as root: a question a package asks where nothing is set yet (console-setup-linux's
+  # keyboard layout on a fresh system) takes its default.
+  echo "Install them with:" \
+    "sudo DEBIAN_FRONTEND=noninteractive apt-get install --no-install-recommends ${missing[*]}" >&2
   echo "(or run this command as root, which installs them itself)" >&2
   exit 1
 fi

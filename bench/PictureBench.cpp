@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     DisplayInfo display;
   };
   Kind kinds[] = {
-      {"kitty, 80 x 25 cells of 10 x 20 (390 x 400)", Display(80, 25, 10, 20)},
+      {"kitty, PNG, 80 x 25 cells of 10 x 20 (390 x 400)", Display(80, 25, 10, 20)},
+      {"kitty, zlib RGB, 80 x 25 cells of 10 x 20", Display(80, 25, 10, 20)},
       {"sixel, 80 x 25 cells of 10 x 20 (390 x 400)", Display(80, 25, 10, 20)},
       {"sixel, 200 x 60 cells of 10 x 20 (1020 x 1060)", Display(200, 60, 10, 20)},
       {"cells, 80 x 25: the texts", Display(80, 25, 0, 0)},
@@ -59,10 +60,12 @@ int main(int argc, char** argv) {
       {"cells, 80 x 50: sextants", Display(80, 50, 0, 0)},
   };
   kinds[0].display.kittyGraphics = true;
-  kinds[1].display.sixel = true;
+  kinds[0].display.kittyPng = true;
+  kinds[1].display.kittyGraphics = true;
   kinds[2].display.sixel = true;
-  kinds[4].display.erasesCharacters = false;
-  kinds[6].display.sextants = true;
+  kinds[3].display.sixel = true;
+  kinds[5].display.erasesCharacters = false;
+  kinds[7].display.sextants = true;
   const console::Picture picture = graphics::CurrentPicture();
   std::printf("%-50s %10s %12s\n", "picture", "bytes", "ms each");
   for (const Kind& k : kinds) {

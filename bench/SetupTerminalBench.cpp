@@ -78,6 +78,7 @@ class Terminal {
     std::string reply;
     if (answers_ == Answers::kKitty && Has(batch, "\x1b[?u")) reply += "\x1b[?0u";
     if (answers_ == Answers::kKitty && Has(batch, "\x1b_Gi=31,")) reply += "\x1b_Gi=31;OK\x1b\\";
+    if (answers_ == Answers::kKitty && Has(batch, "\x1b_Gi=32,")) reply += "\x1b_Gi=32;OK\x1b\\";
     if (Has(batch, "\x1b[16t")) reply += kCellSize;
     if (Has(batch, "\x1b[14t")) reply += kTextArea;
     reply += answers_ == Answers::kSixel ? "\x1b[?62;4;22c" : "\x1b[?62;22c";

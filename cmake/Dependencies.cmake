@@ -4,6 +4,8 @@
 #
 #   QEL::tinfo      terminfo (ncurses's tinfo): the terminal front end asks it for the terminal
 #   ZLIB::ZLIB      zlib: kitty pictures are zlib streams; the images are checked with it
+#   PNG::PNG        libpng: kitty pictures as palette PNG files; the tests' pixel fixtures and the
+#                   README's pictures
 #   HERSHEY_FONT_DIR  the Hershey fonts the font images are converted from
 #   GZIP_PROGRAM    gzip, for the manual pages, the README and the changelog
 # and with the tests (QEL_TESTS) only:
@@ -11,7 +13,6 @@
 #   QEL::vterm      libvterm, the terminal emulator the end-to-end tests read the screen through
 #   QEL::util       openpty
 #   QEL::sixel      libsixel, which decodes the sixel pictures the tests read back
-#   PNG::PNG        libpng: the pixel fixtures and the README's pictures
 #   QEL::ncursesw   ncurses, which the benchmark compares the terminal front end with
 #   QEL_MORE_TERMINFO  ncurses-term's terminfo entries, which the key tests read
 #
@@ -60,6 +61,13 @@ find_package(ZLIB QUIET)
 if(NOT ZLIB_FOUND)
   qel_missing(zlib1g-dev "zlib")
 endif()
+# libpng's own search needs zlib; without zlib (noted above) its header still says whether
+# libpng-dev is there.
+find_package(PNG QUIET)
+find_path(QEL_PNG_HEADER png.h)
+if(NOT PNG_FOUND AND NOT QEL_PNG_HEADER)
+  qel_missing(libpng-dev "libpng (png.h)")
+endif()
 find_path(HERSHEY_FONT_DIR futural.jhf PATHS /usr/share/hershey-fonts)
 if(NOT HERSHEY_FONT_DIR)
   qel_missing(hershey-fonts-data "the Hershey fonts (futural.jhf)")
@@ -84,13 +92,6 @@ if(QEL_TESTS)
             NO_DEFAULT_PATH)
   if(NOT QEL_MORE_TERMINFO)
     qel_missing(ncurses-term "the terminfo entries of more terminals")
-  endif()
-  # libpng's own search needs zlib; without zlib (noted above) its header still says whether
-  # libpng-dev is there.
-  find_package(PNG QUIET)
-  find_path(QEL_PNG_HEADER png.h)
-  if(NOT PNG_FOUND AND NOT QEL_PNG_HEADER)
-    qel_missing(libpng-dev "libpng (png.h)")
   endif()
 endif()
 

@@ -70,6 +70,7 @@ for field in Package Version Architecture Maintainer Section Depends Description
   grep -q "^ $field: ." <<<"$info" || fail "no $field field"
 done
 grep -q "^ Depends: .*libtinfo6" <<<"$info" || fail "Depends does not name libtinfo6"
+grep -q "^ Depends: .*libpng16-16" <<<"$info" || fail "Depends does not name libpng16-16"
 grep -qx " Multi-Arch: foreign" <<<"$info" || fail "the package is not Multi-Arch: foreign"
 listing="$(dpkg-deb --contents "$deb")"
 contents="$(awk '{print $6}' <<<"$listing")"
@@ -125,7 +126,7 @@ for program in "$unpacked"/usr/bin/*; do
   echo "$(basename "$program"): $needed"
   for library in $needed; do
     case "$library" in
-      libc.so.* | libm.so.* | libstdc++.so.* | libgcc_s.so.* | libtinfo.so.* | libz.so.*) ;;
+      libc.so.* | libm.so.* | libstdc++.so.* | libgcc_s.so.* | libtinfo.so.* | libz.so.* | libpng16.so.*) ;;
       ld-linux-*.so.*) ;; # the dynamic loader, which some architectures' programs name (arm64)
       *) fail "$(basename "$program") needs $library" ;;
     esac

@@ -160,7 +160,7 @@ void Conversation::TakeGraphicsAnswer(const Sequence& answer,
   if (fence) probe_.Questions().FenceCame(now);
   MirrorOwed();
   const bool changed = info.sixel != before.sixel || info.kittyGraphics != before.kittyGraphics ||
-                       info.cellWidthPx != before.cellWidthPx ||
+                       info.kittyPng != before.kittyPng || info.cellWidthPx != before.cellWidthPx ||
                        info.cellHeightPx != before.cellHeightPx;
   if (changed && probe_.AskedGraphics() && !waitingForGraphics_ && !leaving_) {
     display_.RedrawAll();

@@ -11,6 +11,7 @@ struct DisplayInfo {
   int cellWidthPx = 0;  // a cell's size in pixels, 0 when unknown
   int cellHeightPx = 0;
   bool kittyGraphics = false;
+  bool kittyPng = false;  // kitty's graphics take PNG files (f=100)
   bool sixel = false;
   bool utf8 = true;       // box drawing, half blocks and other glyphs can be shown
   bool sextants = false;  // the terminal draws the sextant block characters

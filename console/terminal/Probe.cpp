@@ -82,7 +82,10 @@ bool ErasesInColour(const Environment& env, bool terminfoSaysSo) {
 
 std::string GraphicsQueries(bool underMultiplexer) {
   std::string queries;
-  if (!underMultiplexer) queries += kKittyGraphicsQuery;
+  if (!underMultiplexer) {
+    queries += kKittyGraphicsQuery;
+    queries += kKittyPngQuery;
+  }
   queries += kSizeAndAttributeQueries;
   return queries;
 }
@@ -118,7 +121,9 @@ bool IsKittyGraphicsAnswer(const Sequence& s) {
 }
 
 void TakeKittyGraphicsAnswer(const Sequence& s, DisplayInfo& display) {
-  if (Contains(s.text, "i=31") && Contains(s.text, ";OK")) display.kittyGraphics = true;
+  if (!Contains(s.text, ";OK")) return;
+  if (Contains(s.text, "i=31")) display.kittyGraphics = true;
+  if (Contains(s.text, "i=32")) display.kittyPng = true;
 }
 
 std::string RepeatCheck(bool utf8) {

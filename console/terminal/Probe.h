@@ -73,10 +73,15 @@ TerminalKeys KeysOf(const Environment& env);
 // inside it (STY set) an entry not of screen's own describes the terminal around it, not screen.
 bool ErasesInColour(const Environment& env, bool terminfoSaysSo);
 
-// The queries sent to learn about graphics: the kitty graphics query, the cell size and the text
-// area's size in pixels, and last the device attributes (the fence below).
+// The queries sent to learn about graphics: the kitty graphics query, whether those graphics
+// take PNG files (a PNG of one pixel, which a terminal without PNG answers with an error), the
+// cell size and the text area's size in pixels, and last the device attributes (the fence below).
 inline constexpr std::string_view kKittyGraphicsQuery =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+inline constexpr std::string_view kKittyPngQuery =
+    "\x1b_Gi=32,a=q,t=d,f=100;"
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABAQMAAAAl21bKAAAAA1BMVEUAAACnej3aAAAACklE"
+    "QVR42mNgAAAAAgAB5Sfe/AAAAABJRU5ErkJggg==\x1b\\";
 inline constexpr std::string_view kSizeAndAttributeQueries = "\x1b[16t\x1b[14t\x1b[c";
 
 // The queries to send. tmux and screen pass no kitty graphics and would keep the kitty query's
@@ -90,7 +95,8 @@ void TakeDeviceAttributes(const Sequence& s, DisplayInfo& display);
 // The cell size (CSI 6 ; height ; width t) or the text area's size (CSI 4 ; height ; width t).
 bool IsWindowSize(const Sequence& s);
 void TakeWindowSize(const Sequence& s, DisplayInfo& display);
-// The kitty graphics answer (ESC _ G ... ESC \); the graphics are there when it says OK.
+// The kitty graphics answers (ESC _ G ... ESC \); the graphics are there when the first query's
+// says OK, and take PNG when the second's does.
 bool IsKittyGraphicsAnswer(const Sequence& s);
 void TakeKittyGraphicsAnswer(const Sequence& s, DisplayInfo& display);
 // The keyboard protocol's flags (CSI ? flags u).

@@ -185,6 +185,9 @@ TEST(Probe, TakesTheTerminalsAnswers) {
   ASSERT_TRUE(IsKittyGraphicsAnswer(kittyOk));
   TakeKittyGraphicsAnswer(kittyOk, d);
   EXPECT_TRUE(d.kittyGraphics);
+  EXPECT_FALSE(d.kittyPng) << "PNG is the second query's answer";
+  TakeKittyGraphicsAnswer(ParsedAnswer("\x1b_Gi=32;OK\x1b\\"), d);
+  EXPECT_TRUE(d.kittyPng);
   const Sequence cell = ParsedAnswer("\x1b[6;20;10t");
   ASSERT_TRUE(IsWindowSize(cell));
   TakeWindowSize(cell, d);
@@ -210,6 +213,8 @@ TEST(Probe, TakesTheTerminalsAnswers) {
   ASSERT_TRUE(IsKittyGraphicsAnswer(kittyNo));
   TakeKittyGraphicsAnswer(kittyNo, e);
   EXPECT_FALSE(e.kittyGraphics);
+  TakeKittyGraphicsAnswer(ParsedAnswer("\x1b_Gi=32;EBADPNG:no\x1b\\"), e);
+  EXPECT_FALSE(e.kittyPng);
   const Sequence textArea = ParsedAnswer("\x1b[4;400;640t");
   ASSERT_TRUE(IsWindowSize(textArea));
   TakeWindowSize(textArea, e);
@@ -293,8 +298,10 @@ TEST(Probe, TheRepeatCheckAsksAfterTheRepeatAndErasesItsRow) {
 }
 
 TEST(Probe, AsksForGraphicsOnceAndTmuxAndScreenAreNotSentTheKittyQuery) {
-  EXPECT_EQ(GraphicsQueries(false),
-            "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c");
+  EXPECT_EQ(GraphicsQueries(false), std::string(kKittyGraphicsQuery) + std::string(kKittyPngQuery) +
+                                        "\x1b[16t\x1b[14t\x1b[c");
+  EXPECT_EQ(kKittyGraphicsQuery.substr(0, 8), "\x1b_Gi=31,");
+  EXPECT_EQ(kKittyPngQuery.substr(0, 8), "\x1b_Gi=32,");
   EXPECT_EQ(GraphicsQueries(true), "\x1b[16t\x1b[14t\x1b[c");
   Probe probe(Term("tmux-256color"));
   EXPECT_EQ(probe.AskGraphics(10), "\x1b[16t\x1b[14t\x1b[c");

@@ -131,6 +131,12 @@ void ExpectKittyPicture(PtySession& s) {
   EXPECT_EQ(s.Output().find("\x1bP"), std::string::npos) << "no sixel besides";
 }
 
+// A kitty terminal that takes PNG files gets the picture as one.
+void ExpectKittyPng(PtySession& s) {
+  ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("\x1b_Ga=T,f=100") != std::string::npos; }));
+  EXPECT_EQ(s.Output().find("\x1b_Ga=T,f=24"), std::string::npos) << "no RGB image besides";
+}
+
 // On a large terminal, the question drawn in half blocks rather than as text.
 void ExpectHalfBlocks(PtySession& s) {
   ASSERT_TRUE(s.WaitFor([&] { return BlockCells(s, 0xFFFF55) > 300; }));
@@ -201,6 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Terminal{"KittyGraphicsGetsAKittyPicture", 80, 25, false,
                                "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c", ExpectKittyPicture,
                                "4", "4"},
+                      Terminal{"KittyTakingPngGetsAPalettePng", 80, 25, false,
+                               "\x1b_Gi=31;OK\x1b\\\x1b_Gi=32;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c",
+                               ExpectKittyPng, "3", "3"},
                       Terminal{"LargeGetsTheQuestionInHalfBlocks", 130, 70, true, nullptr,
                                ExpectHalfBlocks, "1", "1"},
                       // xterm's cells of 6 x 13: the drawn part does not fit above the last row.

@@ -1,10 +1,14 @@
 #include "tests/support/PictureDecode.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sixel/sixel.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -102,15 +106,81 @@ RgbImage DecodeSixel(const std::string& bytes) {
   return image;
 }
 
+namespace {
+
+void ReadFrom(png_structp png, png_bytep data, png_size_t length) {
+  auto* rest = static_cast<std::string_view*>(png_get_io_ptr(png));
+  if (rest->size() < length) png_error(png, "the file ends early");
+  std::copy_n(rest->data(), length, data);
+  rest->remove_prefix(length);
+}
+
+// The rows as RGB, each pixel's palette entry looked up; libpng jumps out of here on a fault.
+void ReadRows(png_structp png, png_infop info, PngFile& file) {
+  png_read_info(png, info);
+  file.colourType = png_get_color_type(png, info);
+  file.bitDepth = png_get_bit_depth(png, info);
+  png_set_packing(png);  // a byte a pixel whatever the depth
+  png_set_palette_to_rgb(png);
+  png_set_strip_16(png);
+  png_set_strip_alpha(png);
+  png_set_gray_to_rgb(png);
+  png_read_update_info(png, info);
+  png_colorp palette = nullptr;
+  png_get_PLTE(png, info, &palette, &file.paletteEntries);
+  const int width = static_cast<int>(png_get_image_width(png, info));
+  const int height = static_cast<int>(png_get_image_height(png, info));
+  std::vector<png_byte> row(png_get_rowbytes(png, info));
+  std::vector<std::uint32_t> rgb;
+  for (int y = 0; y < height; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    for (int x = 0; x < width; ++x) {
+      const png_byte* p = &row[static_cast<std::size_t>(3 * x)];
+      rgb.push_back(static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
+    }
+  }
+  png_read_end(png, nullptr);
+  file.image.width = width;
+  file.image.height = height;
+  file.image.rgb = std::move(rgb);
+}
+
+}  // namespace
+
+PngFile DecodePng(const std::string& bytes) {
+  PngFile file;
+  std::string_view rest = bytes;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    ADD_FAILURE() << "libpng does not read the file";
+    return PngFile{};
+  }
+  png_set_read_fn(png, &rest, &ReadFrom);
+  ReadRows(png, info, file);
+  png_destroy_read_struct(&png, &info, nullptr);
+  EXPECT_TRUE(rest.empty()) << rest.size() << " bytes after the PNG file's end";
+  return file;
+}
+
 RgbImage DecodeKitty(const std::string& bytes) {
   RgbImage image;
   std::string between, data;
+  bool png = false;
   for (const KittyCommand& c : KittyCommands(bytes, between)) {
     if (c.keys.count("a") != 0 && c.keys.at("a") == "T") {
       image.width = std::atoi(c.keys.at("s").c_str());
       image.height = std::atoi(c.keys.at("v").c_str());
+      png = c.keys.count("f") != 0 && c.keys.at("f") == "100";
     }
     if (image.width > 0) data += c.payload;
+  }
+  if (png) {
+    const PngFile file = DecodePng(FromBase64(data));
+    EXPECT_EQ(file.image.width, image.width) << "the PNG's width against s=";
+    EXPECT_EQ(file.image.height, image.height) << "the PNG's height against v=";
+    return file.image;
   }
   const std::size_t size = static_cast<std::size_t>(image.width) * image.height * 3;
   const std::string rgb = Inflate(FromBase64(data), size);

@@ -1,6 +1,7 @@
 #pragma once
-// Reading back what the picture encoders send, for the tests: kitty commands, base64 and zlib,
-// sixel images (decoded by libsixel), and colour comparisons that allow sixel's rounding.
+// Reading back what the picture encoders send, for the tests: kitty commands, base64, zlib and
+// PNG (read by libpng), sixel images (decoded by libsixel), and colour comparisons that allow
+// sixel's rounding.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -34,10 +35,18 @@ struct RgbImage {
                static_cast<std::size_t>(x)];
   }
 };
+// A PNG file's image as libpng reads it, and how the file holds it; a file libpng does not read
+// fails the test and gives an image of no pixels.
+struct PngFile {
+  RgbImage image;
+  int colourType = -1, bitDepth = 0, paletteEntries = 0;
+};
+PngFile DecodePng(const std::string& bytes);
+
 // The image of the first sixel sequence (DCS ... ST) in the bytes.
 RgbImage DecodeSixel(const std::string& bytes);
 // The image the kitty commands in the bytes transmit: its size from the first chunk, the
-// pixels of all its chunks.
+// pixels of all its chunks (RGB in a zlib stream, or a PNG file).
 RgbImage DecodeKitty(const std::string& bytes);
 
 // Sixel colours are percentages: each channel may be off by the rounding.

@@ -4,14 +4,14 @@
 
 namespace console::terminal::pictures {
 
-std::string ZlibCompress(std::span<const std::uint8_t> bytes) {
+std::optional<std::string> ZlibCompress(std::span<const std::uint8_t> bytes) {
   uLongf length = compressBound(static_cast<uLong>(bytes.size()));
   std::string out(length, '\0');
   // zlib's default level: the question's screen is 3.7 KB against 11.6 at the fastest, for
   // 0.6 ms more (bench_pictures).
   const int status = compress2(reinterpret_cast<Bytef*>(out.data()), &length, bytes.data(),
                                static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION);
-  if (status != Z_OK) return {};
+  if (status != Z_OK) return std::nullopt;
   out.resize(length);
   return out;
 }

@@ -98,7 +98,12 @@ std::string RenderPicture(const Picture& picture, const DisplayInfo& display) {
   const IndexedImage image = picture.Image();
   std::string out = taken + ClearInBackground(picture, display);
   if (plan.pixels && display.kittyGraphics) {
-    return out + EncodeKitty(image, picture.colours, display, &plan.drawn);
+    if (auto kitty = EncodeKitty(image, picture.colours, display, &plan.drawn)) return out + *kitty;
+    // The pixels could not be encoded: the picture as the terminal shows it without kitty's
+    // graphics (any image from before deleted), rather than an image that shows nothing.
+    DisplayInfo without = display;
+    without.kittyGraphics = false;
+    return std::string(kKittyDeleteAll) + RenderPicture(picture, without);
   }
   if (plan.pixels) return out + EncodeSixelPicture(image, picture.colours, display, &plan.drawn);
   return out +

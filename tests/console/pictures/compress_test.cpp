@@ -63,7 +63,7 @@ class ZlibStream : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(ZlibStream, IsOneWholeStreamAtTheDefaultLevelAndNothingAfterIt) {
   const Bytes& input = GetParam().bytes;
-  const std::string z = pictures::ZlibCompress(input);
+  const std::string z = pictures::ZlibCompress(input).value_or("");
   ASSERT_GE(z.size(), 6u);
   EXPECT_EQ(static_cast<std::uint8_t>(z[0]), 0x78) << "deflate, 32 KiB window";
   EXPECT_EQ(static_cast<std::uint8_t>(z[1]) >> 6, 2) << "the level flag says the default";
@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ZlibStream,
 
 TEST(ZlibCompress, AMostlyBlackScreenCompressesToAFewKilobytes) {
   const Bytes rgb = ScreenLikePicture();
-  EXPECT_LT(pictures::ZlibCompress(rgb).size(), rgb.size() / 100);
+  EXPECT_LT(pictures::ZlibCompress(rgb).value_or(std::string(rgb.size(), '\0')).size(),
+            rgb.size() / 100);
 }
 
 struct Base64Case {

@@ -6,6 +6,19 @@
 
 namespace console {
 
+// The glyphs the screens draw with, by their bytes: the arrows, the single lines of the main
+// window's panel and the double lines of a window's frame.
+inline constexpr std::uint8_t kUpArrow = 24, kDownArrow = 25, kRightArrow = 26, kLeftArrow = 27;
+inline constexpr std::uint8_t kLineVertical = 179;         // │
+inline constexpr std::uint8_t kLineUpAndHorizontal = 193;  // ┴
+inline constexpr std::uint8_t kLineHorizontal = 196;       // ─
+inline constexpr std::uint8_t kFrameVertical = 186;        // ║
+inline constexpr std::uint8_t kFrameTopRight = 187;        // ╗
+inline constexpr std::uint8_t kFrameBottomRight = 188;     // ╝
+inline constexpr std::uint8_t kFrameBottomLeft = 200;      // ╚
+inline constexpr std::uint8_t kFrameTopLeft = 201;         // ╔
+inline constexpr std::uint8_t kFrameHorizontal = 205;      // ═
+
 // The Unicode code point of the glyph of byte b (0 shows as a blank, 24 as an up arrow, ...).
 char32_t Cp437Glyph(std::uint8_t b);
 

@@ -50,6 +50,13 @@ void WriteLine();
 // as their glyphs. The cursor advances like WriteChar.
 void WriteGlyph(std::uint8_t ch);
 
+// The sixteen colour numbers, as TextColor takes them (TextBackground keeps the low three bits:
+// kLightRed shows as kRed there).
+inline constexpr std::uint8_t kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5,
+                              kBrown = 6, kLightGray = 7, kDarkGray = 8, kLightBlue = 9,
+                              kLightGreen = 10, kLightCyan = 11, kLightRed = 12, kLightMagenta = 13,
+                              kYellow = 14, kWhite = 15;
+
 // TextColor: c > 15 becomes (c mod 16) + 128; TextAttr := (TextAttr AND 112) OR c.
 void TextColor(std::uint8_t c);
 // TextBackground: TextAttr := (TextAttr AND 143) OR 16 * (c AND 7).

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/CodePage437.h"
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/Conveniences.h"
 #include "dataentry/SheetDisplay.h"
 #include "dataentry/Variables.h"
+#include "dataentry/Windows.h"
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 
@@ -20,7 +22,8 @@ namespace keys = console::keys;
 constexpr std::string_view kOptionTexts[4] = {"", "Save Entries", "Redo from Start",
                                               "Quit QEL Data"};
 
-// Options stand at (5, 3), (5, 4) and (5, 5) of the pop-up; the selected one on background 12.
+// Options stand at (5, 3), (5, 4) and (5, 5) of the pop-up; the selected one on background 12
+// (kLightRed, shown as red).
 void DrawOption(int option, std::uint8_t background) {
   SetBackground(background);
   MoveCursor(5, option + 2);
@@ -32,11 +35,13 @@ void DrawOption(int option, std::uint8_t background) {
 constexpr int kDrawOrders[4][3] = {{}, {3, 1, 2}, {1, 2, 3}, {2, 3, 1}};
 
 void DrawOptions(int selected) {
-  for (int option : kDrawOrders[selected]) DrawOption(option, option == selected ? 12 : 0);
+  for (int option : kDrawOrders[selected]) {
+    DrawOption(option, option == selected ? console::kLightRed : console::kBlack);
+  }
 }
 
 void ShowSavedNote() {
-  popup::OpenWindow(40, 16, 50, 18, 15, 0, true, 15, 0, WindowFailed);
+  popup::OpenWindow(kSavedNote, kWhiteOnBlack, WindowFailed);
   console::WriteText(" SAVED");
   console::Delay(1000);
   popup::CloseWindow();
@@ -45,26 +50,26 @@ void ShowSavedNote() {
 }  // namespace
 
 void RunFileManager() {
-  popup::OpenWindow(25, 8, 50, 17, 0, 0, true, 15, 0, WindowFailed);
-  console::TextColor(14);
+  popup::OpenWindow(kFileManagerPopUp, kBlackOnBlack, WindowFailed);
+  console::TextColor(console::kYellow);
   MoveCursor(6, 1);
   console::WriteText("FILE MANAGER");
-  console::TextColor(15);
-  DrawOption(1, 12);
-  DrawOption(2, 0);
-  DrawOption(3, 0);
-  console::TextColor(9);
+  console::TextColor(console::kWhite);
+  DrawOption(1, console::kLightRed);
+  DrawOption(2, console::kBlack);
+  DrawOption(3, console::kBlack);
+  console::TextColor(console::kLightBlue);
   int selected = 1;
   MoveCursor(2, 7);
-  SetBackground(0);
+  SetBackground(console::kBlack);
   console::WriteText("Select using ");
-  console::WriteChar(24);
+  console::WriteChar(console::kUpArrow);
   console::WriteChar(' ');
-  console::WriteChar(25);
+  console::WriteChar(console::kDownArrow);
   console::WriteText(" keys.");
   console::WriteLine();
   console::WriteText(" SPACE BAR to escape...");
-  console::TextColor(15);
+  console::TextColor(console::kWhite);
 
   std::uint8_t key;
   do {

@@ -3,10 +3,12 @@
 #include <span>
 #include <string_view>
 
+#include "console/CodePage437.h"
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "dataentry/Conveniences.h"
 #include "dataentry/Variables.h"
+#include "dataentry/Windows.h"
 #include "popup/WindowStack.h"
 
 namespace dataentry {
@@ -15,11 +17,13 @@ std::uint8_t EditorHelpKey;
 
 namespace {
 
-// The arrow glyphs of code page 437.
-constexpr std::uint8_t kUpArrow = 24;
-constexpr std::uint8_t kDownArrow = 25;
-constexpr std::uint8_t kRightArrow = 26;
-constexpr std::uint8_t kLeftArrow = 27;
+using console::kDownArrow;
+using console::kLeftArrow;
+using console::kLightBlue;
+using console::kRightArrow;
+using console::kUpArrow;
+using console::kWhite;
+using console::kYellow;
 
 // One line of a page at (x, y) of the pop-up; a line about arrow keys starts with their two
 // glyphs, in white.
@@ -30,43 +34,43 @@ struct HelpLine {
   std::uint8_t arrows[2] = {0, 0};
 };
 
-// A page: its pop-up's corners on the screen, its lines, and the byte its keys are read into.
+// A page: its pop-up on the screen, its lines, and the byte its keys are read into.
 struct HelpPage {
-  std::uint8_t x1, y1, x2, y2;
+  popup::Rect window;
   std::span<const HelpLine> lines;
   std::uint8_t& key;
 };
 
 constexpr HelpLine kSelectorLines[] = {
-    {13, 1, 14, "HELP"},
-    {2, 3, 15, " - Moving Up/Down List", {kUpArrow, kDownArrow}},
-    {2, 4, 15, " - Moving Across List", {kLeftArrow, kRightArrow}},
-    {3, 6, 15, "Press  ENTER  when correct"},
-    {3, 7, 15, "month has been Highlighted."},
-    {3, 9, 15, "Press ESC to EXIT QEL Data"},
-    {7, 11, 9, "Press SPACEBAR...."},
+    {13, 1, kYellow, "HELP"},
+    {2, 3, kWhite, " - Moving Up/Down List", {kUpArrow, kDownArrow}},
+    {2, 4, kWhite, " - Moving Across List", {kLeftArrow, kRightArrow}},
+    {3, 6, kWhite, "Press  ENTER  when correct"},
+    {3, 7, kWhite, "month has been Highlighted."},
+    {3, 9, kWhite, "Press ESC to EXIT QEL Data"},
+    {7, 11, kLightBlue, "Press SPACEBAR...."},
 };
 
 constexpr HelpLine kEditorLines[] = {
-    {13, 1, 14, "HELP"},
-    {5, 3, 15, " - Moving Up/Down Entries.", {kUpArrow, kDownArrow}},
-    {5, 4, 15, " - Moving Across an Entry.", {kLeftArrow, kRightArrow}},
-    {4, 6, 15, "HOME  - Move to START of Entry."},
-    {4, 7, 15, "END   - Move to END of Entry."},
-    {4, 8, 15, "PgDp  - Move to Bottom Right."},
-    {4, 9, 15, "PgUp  - Move to Top Left."},
-    {4, 10, 15, "B/Sp  - Deletes a Letter."},
-    {4, 11, 15, "ENTER - Start of Next Entry."},
-    {4, 13, 15, "   F1 - HELP"},
-    {4, 14, 15, "   F2 - FILE Management."},
-    {4, 15, 15, "   F3 - SWAP two entries."},
-    {4, 16, 15, "  F10 - CLEAR an Entry."},
-    {7, 18, 9, "Press SPACEBAR...."},
+    {13, 1, kYellow, "HELP"},
+    {5, 3, kWhite, " - Moving Up/Down Entries.", {kUpArrow, kDownArrow}},
+    {5, 4, kWhite, " - Moving Across an Entry.", {kLeftArrow, kRightArrow}},
+    {4, 6, kWhite, "HOME  - Move to START of Entry."},
+    {4, 7, kWhite, "END   - Move to END of Entry."},
+    {4, 8, kWhite, "PgDp  - Move to Bottom Right."},
+    {4, 9, kWhite, "PgUp  - Move to Top Left."},
+    {4, 10, kWhite, "B/Sp  - Deletes a Letter."},
+    {4, 11, kWhite, "ENTER - Start of Next Entry."},
+    {4, 13, kWhite, "   F1 - HELP"},
+    {4, 14, kWhite, "   F2 - FILE Management."},
+    {4, 15, kWhite, "   F3 - SWAP two entries."},
+    {4, 16, kWhite, "  F10 - CLEAR an Entry."},
+    {7, 18, kLightBlue, "Press SPACEBAR...."},
 };
 
 // Opens the page's pop-up, draws its lines, waits for the space bar and closes it again.
 void ShowHelpPage(const HelpPage& page) {
-  popup::OpenWindow(page.x1, page.y1, page.x2, page.y2, 0, 0, true, 15, 0, WindowFailed);
+  popup::OpenWindow(page.window, kBlackOnBlack, WindowFailed);
   for (const HelpLine& line : page.lines) {
     if (line.arrows[0] == 0) {
       WriteAt(line.x, line.y, line.colour, line.text);
@@ -87,11 +91,11 @@ void ShowHelpPage(const HelpPage& page) {
 }  // namespace
 
 void SelectorHelp() {
-  ShowHelpPage({20, 6, 52, 18, kSelectorLines, SelectorKey});
+  ShowHelpPage({kMiddlePopUp, kSelectorLines, SelectorKey});
 }
 
 void EditorHelp() {
-  ShowHelpPage({21, 3, 59, 23, kEditorLines, EditorHelpKey});
+  ShowHelpPage({kEditorHelpPopUp, kEditorLines, EditorHelpKey});
 }
 
 }  // namespace dataentry

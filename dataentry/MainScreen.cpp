@@ -1,8 +1,12 @@
 #include "dataentry/MainScreen.h"
 
+#include "console/CodePage437.h"
 #include "console/Console.h"
 #include "dataentry/Conveniences.h"
+#include "dataentry/SheetDisplay.h"
 #include "dataentry/Variables.h"
+#include "dataentry/Windows.h"
+#include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 #include "runtime/SystemDate.h"
 
@@ -20,10 +24,10 @@ constexpr const char* kNoticeLine = "Copyright 1991";
 constexpr const char* kMakerName = "Velmora Software";
 
 void DrawTitleBar() {
-  SetBackground(0);
+  SetBackground(console::kBlack);
   console::ClrScr();
-  console::TextColor(15);
-  SetBackground(13);
+  console::TextColor(console::kWhite);
+  SetBackground(console::kLightMagenta);
   MoveCursor(1, 1);
   for (int i = 0; i < 79; ++i) console::WriteChar(' ');
   const runtime::Date date = runtime::GetDate();
@@ -35,10 +39,10 @@ void DrawTitleBar() {
   console::WriteText(kMonthNames[date.month >= 1 && date.month <= 12 ? date.month : 0]);
   console::WriteChar(' ');
   console::WriteNumber(date.year);
-  console::TextColor(15);
+  console::TextColor(console::kWhite);
   MoveCursor(35, 1);
   console::WriteText("QEL DATA ENTRY");
-  console::TextColor(14);
+  console::TextColor(console::kYellow);
   MoveCursor(2, 1);
   console::WriteText("F1-HELP  F2-FILE  F3-SWAP");
 }
@@ -47,19 +51,21 @@ void DrawTitleBar() {
 
 void DrawMainScreen() {
   DrawTitleBar();
-  popup::OpenWindow(1, 2, 79, 25, 15, 0, true, 15, 0, WindowFailed);
-  for (int x = 1; x <= 77; ++x) {
-    MoveCursor(static_cast<std::int16_t>(x), 10);
-    console::WriteChar(196);
+  popup::OpenWindow(kMainWindow, kWhiteOnBlack, WindowFailed);
+  // The line above the sheet, and the panel's edge down to it.
+  constexpr std::int16_t kRuleRow = kTopRow - 1;
+  for (int x = 1; x <= InsideColumns(kMainWindow); ++x) {
+    MoveCursor(static_cast<std::int16_t>(x), kRuleRow);
+    console::WriteChar(console::kLineHorizontal);
   }
-  for (int y = 1; y <= 9; ++y) {
+  for (int y = 1; y < kRuleRow; ++y) {
     MoveCursor(27, static_cast<std::int16_t>(y));
-    console::WriteChar(179);
+    console::WriteChar(console::kLineVertical);
   }
-  MoveCursor(27, 10);
-  console::WriteChar(193);
-  SetBackground(4);
-  for (int y = 1; y <= 9; ++y) {
+  MoveCursor(27, kRuleRow);
+  console::WriteChar(console::kLineUpAndHorizontal);
+  SetBackground(console::kRed);
+  for (int y = 1; y < kRuleRow; ++y) {
     for (int x = 1; x <= 26; ++x) {
       MoveCursor(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
       console::WriteChar(' ');
@@ -73,13 +79,14 @@ void DrawMainScreen() {
   console::WriteText(kNoticeLine);
   MoveCursor(4, 7);
   console::WriteText(kMakerName);
-  // 923 = 12 x 77 - 1 blanks fill the sheet area and stop one cell short of the text area's
-  // bottom-right cell, whose writing would scroll the main window.
-  MoveCursor(1, 11);
-  SetBackground(1);
-  for (int i = 0; i < 923; ++i) console::WriteChar(' ');
-  SetBackground(0);
-  console::TextColor(9);
+  // The sheet's rows in blue, one cell short of the text area's bottom-right cell, whose
+  // writing would scroll the main window.
+  MoveCursor(1, kTopRow);
+  SetBackground(console::kBlue);
+  const int sheetCells = monthsheet::kLines * InsideColumns(kMainWindow) - 1;
+  for (int i = 0; i < sheetCells; ++i) console::WriteChar(' ');
+  SetBackground(console::kBlack);
+  console::TextColor(console::kLightBlue);
   MoveCursor(31, 1);
   console::WriteText("Select the month you wish to ammend.");
   MoveCursor(31, 9);

@@ -32,24 +32,24 @@ void RestCursor() {
 }  // namespace
 
 void SelectMonth() {
-  console::TextColor(15);
+  console::TextColor(console::kWhite);
   for (int row = 1; row <= 3; ++row) {
     for (int column = 1; column <= 4; ++column) DrawCell(column, row);
   }
   GridColumn = 1;
   GridRow = 1;
-  SetBackground(14);
-  console::TextColor(0);
+  SetBackground(console::kYellow);
+  console::TextColor(console::kBlack);
   DrawCell(GridColumn, GridRow);
   RestCursor();
   do {
     SelectorKey = console::ReadKey();
-    SetBackground(0);
-    console::TextColor(15);
+    SetBackground(console::kBlack);
+    console::TextColor(console::kWhite);
     DrawCell(GridColumn, GridRow);
     HandleMonthKey();
-    SetBackground(14);
-    console::TextColor(0);
+    SetBackground(console::kYellow);
+    console::TextColor(console::kBlack);
     DrawCell(GridColumn, GridRow);
     RestCursor();
   } while (SelectorKey != keys::kEnter);

@@ -38,7 +38,7 @@ void KeepTypingOnCrash() {
 
 void EndDataEntry() {
   popup::CloseWindow();
-  SetBackground(0);
+  SetBackground(console::kBlack);
   console::ClrScr();
   runtime::Halt(0);
 }

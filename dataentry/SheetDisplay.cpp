@@ -25,18 +25,18 @@ void WriteBlankEntry() {
 
 void ShowSheet() {
   QuitRequested = false;
-  SetBackground(1);
-  console::TextColor(15);
+  SetBackground(console::kBlue);
+  console::TextColor(console::kWhite);
   for (CursorY = 1;; ++CursorY) {
     MoveCursor(1, RowOfLine(CursorY));
     console::WriteNumber(CursorY, 2);
     console::WriteChar('[');
-    if (CursorY == 12) break;
+    if (CursorY == monthsheet::kLines) break;
   }
   for (CursorY = 1;; ++CursorY) {
     MoveCursor(kFirstColumn, RowOfLine(CursorY));
     WriteEntry(CursorY);
-    if (CursorY == 12) break;
+    if (CursorY == monthsheet::kLines) break;
   }
 }
 

@@ -6,13 +6,15 @@
 // n + 10.
 #include <cstdint>
 
+#include "monthsheet/MonthSheet.h"
+
 namespace dataentry {
 
 // The sheet's geometry in the main window, the editor's cursor kept inside it.
 inline constexpr std::int16_t kFirstColumn = 4;  // position 1 of an entry
 inline constexpr std::int16_t kLastColumn = 73;  // position 70
 inline constexpr std::int16_t kTopRow = 11;      // line 1
-inline constexpr std::int16_t kBottomRow = 22;   // line 12
+inline constexpr std::int16_t kBottomRow = kTopRow + monthsheet::kLines - 1;  // the last line
 inline constexpr int kEntryColumns = kLastColumn - kFirstColumn + 1;
 
 // The row of line 1..12, the line on row 11..22, and the entry's position (1..71) in a column.

@@ -5,6 +5,7 @@
 #include "dataentry/Conveniences.h"
 #include "dataentry/SheetDisplay.h"
 #include "dataentry/Variables.h"
+#include "dataentry/Windows.h"
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 
@@ -14,19 +15,19 @@ int AskLineNumber(int row) {
   for (;;) {
     MoveCursor(14, row);
     std::optional<long> answer = console::ReadNumber();
-    if (answer && *answer >= 1 && *answer <= 12) return static_cast<int>(*answer);
+    if (answer && *answer >= 1 && *answer <= monthsheet::kLines) return static_cast<int>(*answer);
   }
 }
 
 void SwapEntries() {
-  popup::OpenWindow(20, 6, 52, 18, 15, 0, true, 15, 0, WindowFailed);
-  WriteAt(13, 1, 14, "SWAP");
-  WriteAt(2, 3, 9, "Type in the TWO entries");
-  WriteAt(2, 4, 9, "you wish to swap.  Press");
-  WriteAt(2, 5, 9, "ENTER after each entry.");
-  WriteAt(3, 7, 15, "Entry 1 : ");
-  WriteAt(3, 9, 15, "Entry 2 : ");
-  console::TextColor(14);
+  popup::OpenWindow(kMiddlePopUp, kWhiteOnBlack, WindowFailed);
+  WriteAt(13, 1, console::kYellow, "SWAP");
+  WriteAt(2, 3, console::kLightBlue, "Type in the TWO entries");
+  WriteAt(2, 4, console::kLightBlue, "you wish to swap.  Press");
+  WriteAt(2, 5, console::kLightBlue, "ENTER after each entry.");
+  WriteAt(3, 7, console::kWhite, "Entry 1 : ");
+  WriteAt(3, 9, console::kWhite, "Entry 2 : ");
+  console::TextColor(console::kYellow);
   int first = AskLineNumber(7);
   int second = AskLineNumber(9);
   popup::CloseWindow();

@@ -11,14 +11,14 @@
 namespace monthsheet {
 namespace {
 
-char bytes[12 * (Entry::kCapacity + 2)];
+char bytes[kLines * (Entry::kCapacity + 2)];
 // "QEL<Mon>.DAT" ".save" "." digit, and the end.
 char name[10 + 5 + 2 + 1];
 
 // The twelve lines as SaveMonthFile writes them: their length.
 std::size_t SheetBytes() {
   std::size_t length = 0;
-  for (int n = 1; n <= 12; ++n) {
+  for (int n = 1; n <= kLines; ++n) {
     const Entry& entry = Entries[n];
     const int count = entry.length <= Entry::kCapacity ? entry.length : Entry::kCapacity;
     for (int k = 0; k < count; ++k) bytes[length++] = static_cast<char>(entry.chars[k]);

@@ -67,10 +67,10 @@ void LoadMonthFile() {
   runtime::CheckIo(runtime::CloseInput(file), QEL_PLACE);
 }
 
-std::string MonthFileBytes(const Entry (&entries)[13]) {
+std::string MonthFileBytes(const Entry (&entries)[kLines + 1]) {
   std::string bytes;
-  bytes.reserve(12 * (Entry::kCapacity + 2));
-  for (int n = 1; n <= 12; ++n) {
+  bytes.reserve(kLines * (Entry::kCapacity + 2));
+  for (int n = 1; n <= kLines; ++n) {
     bytes.append(entries[n].View());
     bytes.append("\r\n");
   }

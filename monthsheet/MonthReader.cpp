@@ -61,7 +61,7 @@ void SkipLine(ByteStream& stream) {
 }
 
 void ReadEntries(ByteStream& stream) {
-  for (int n = 1; n <= 12; ++n) {
+  for (int n = 1; n <= kLines; ++n) {
     ReadEntry(stream, Entries[n]);
     SkipLine(stream);
     runtime::CheckIo(stream.error, QEL_PLACE);

@@ -4,7 +4,7 @@
 
 namespace monthsheet {
 
-Entry Entries[13];
+Entry Entries[kLines + 1];
 const Entry BlankEntry(std::string(70, ' ') + "]");
 ShortString<12> MonthGrid[4];
 char SelectedMonth[3];
@@ -16,7 +16,7 @@ void InitSheet() {
   MonthGrid[1] = "JanFebMarApr";
   MonthGrid[2] = "MayJunJulAug";
   MonthGrid[3] = "SepOctNovDec";
-  for (int n = 1; n <= 12; ++n) Entries[n] = BlankEntry;
+  for (int n = 1; n <= kLines; ++n) Entries[n] = BlankEntry;
 }
 
 void BuildMonthFileName() {

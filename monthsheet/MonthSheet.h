@@ -9,8 +9,12 @@ namespace monthsheet {
 
 using Entry = ShortString<71>;
 
-// Entries[1] .. Entries[12]; index 0 is unused so lines are numbered as on screen.
-extern Entry Entries[13];
+// The sheet's lines: the sheet display shows them, the swap pop-up takes their numbers, the
+// month file holds them.
+inline constexpr int kLines = 12;
+
+// Entries[1] .. Entries[kLines]; index 0 is unused so lines are numbered as on screen.
+extern Entry Entries[kLines + 1];
 // 70 blanks and "]".
 extern const Entry BlankEntry;
 // MonthGrid[1] .. MonthGrid[3]: "JanFebMarApr", "MayJunJulAug", "SepOctNovDec".
@@ -38,7 +42,7 @@ void BuildMonthFileName();
 void LoadMonthFile();
 // The month file's bytes for `entries` 1 to 12: each entry's characters, exactly as many as its
 // length, then CR LF; 876 bytes for a sheet of full entries.
-std::string MonthFileBytes(const Entry (&entries)[13]);
+std::string MonthFileBytes(const Entry (&entries)[kLines + 1]);
 // Writes MonthFileBytes(Entries) to the month file in one write, replacing it safely
 // (runtime::BeginReplace); a failure is a run-time error and leaves the old file as it was.
 // The name is looked up in any letter case again right before the save. A month file that is

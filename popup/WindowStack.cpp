@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "console/CodePage437.h"
 #include "console/Console.h"
 #include "console/ScreenMemory.h"
 #include "runtime/Arena.h"
@@ -48,19 +49,19 @@ void DrawFrame(int x1, int y1, int x2, int y2, std::uint8_t frameColour,
   // Taken as it is, with no masking: a frame background of 8 or more sets the blink bit.
   console::TextAttr = static_cast<std::uint8_t>(frameColour + 16 * frameBackground);
   console::GotoXY(x1, y1);
-  console::WriteChar(201);
-  for (int i = 0; i < x2 - x1 - 1; ++i) console::WriteChar(205);
-  console::WriteChar(187);
+  console::WriteChar(console::kFrameTopLeft);
+  for (int i = 0; i < x2 - x1 - 1; ++i) console::WriteChar(console::kFrameHorizontal);
+  console::WriteChar(console::kFrameTopRight);
   for (int row = y1 + 1; row <= y2 - 1; ++row) {
     console::GotoXY(x1, row);
-    console::WriteChar(186);
+    console::WriteChar(console::kFrameVertical);
     console::GotoXY(x2, row);
-    console::WriteChar(186);
+    console::WriteChar(console::kFrameVertical);
   }
   console::GotoXY(x1, y2);
-  console::WriteChar(200);
-  for (int i = 0; i < x2 - x1 - 1; ++i) console::WriteChar(205);
-  console::WriteChar(188);
+  console::WriteChar(console::kFrameBottomLeft);
+  for (int i = 0; i < x2 - x1 - 1; ++i) console::WriteChar(console::kFrameHorizontal);
+  console::WriteChar(console::kFrameBottomRight);
   console::TextAttr = kept;
 }
 

@@ -23,10 +23,27 @@ extern std::uint8_t WindowCount;
 extern std::uint8_t ScreenColumns;
 extern std::uint8_t ScreenRows;
 
+// A window's rectangle: whole-screen coordinates, inclusive, the frame's outline.
+struct Rect {
+  std::uint8_t x1, y1, x2, y2;
+};
+
+// How a window looks: its inside's colours, and whether it is framed and in which colours.
+struct WindowStyle {
+  std::uint8_t textColour, textBackground;
+  bool framed;
+  std::uint8_t frameColour, frameBackground;
+};
+
 void InitWindowStack();
 void OpenWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
                 std::uint8_t textColour, std::uint8_t textBackground, bool framed,
                 std::uint8_t frameColour, std::uint8_t frameBackground, bool& failed);
+// The same window, its rectangle and its look each named once by the caller.
+inline void OpenWindow(const Rect& r, const WindowStyle& style, bool& failed) {
+  OpenWindow(r.x1, r.y1, r.x2, r.y2, style.textColour, style.textBackground, style.framed,
+             style.frameColour, style.frameBackground, failed);
+}
 void CloseWindow();
 // Three tones of 100 ms: 200, 350 and 100 Hz.
 void ErrorBeep();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -27,5 +28,39 @@ TEST(CodePage437, GlyphsAndTypedCharacters) {
   EXPECT_EQ(console::Cp437FromUnicode(U'β'), 225);
   EXPECT_EQ(console::Cp437FromUnicode(U'€'), std::nullopt);
 }
+
+// The glyphs the screens draw with, by their names, are the code page's own.
+struct NamedGlyph {
+  const char* name;
+  std::uint8_t byte;
+  char32_t glyph;
+};
+
+void PrintTo(const NamedGlyph& g, std::ostream* os) {
+  *os << g.name;
+}
+
+class NamedGlyphs : public ::testing::TestWithParam<NamedGlyph> {};
+
+TEST_P(NamedGlyphs, ShowAsTheirGlyph) {
+  EXPECT_EQ(console::Cp437Glyph(GetParam().byte), GetParam().glyph);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, NamedGlyphs,
+    ::testing::Values(NamedGlyph{"UpArrow", console::kUpArrow, U'↑'},
+                      NamedGlyph{"DownArrow", console::kDownArrow, U'↓'},
+                      NamedGlyph{"RightArrow", console::kRightArrow, U'→'},
+                      NamedGlyph{"LeftArrow", console::kLeftArrow, U'←'},
+                      NamedGlyph{"LineVertical", console::kLineVertical, U'│'},
+                      NamedGlyph{"LineUpAndHorizontal", console::kLineUpAndHorizontal, U'┴'},
+                      NamedGlyph{"LineHorizontal", console::kLineHorizontal, U'─'},
+                      NamedGlyph{"FrameVertical", console::kFrameVertical, U'║'},
+                      NamedGlyph{"FrameTopRight", console::kFrameTopRight, U'╗'},
+                      NamedGlyph{"FrameBottomRight", console::kFrameBottomRight, U'╝'},
+                      NamedGlyph{"FrameBottomLeft", console::kFrameBottomLeft, U'╚'},
+                      NamedGlyph{"FrameTopLeft", console::kFrameTopLeft, U'╔'},
+                      NamedGlyph{"FrameHorizontal", console::kFrameHorizontal, U'═'}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "dataentry/EntryEditor.h"
 #include "dataentry/Program.h"
 #include "dataentry/Variables.h"
+#include "dataentry/Windows.h"
 #include "monthsheet/MonthSheet.h"
 #include "popup/WindowStack.h"
 #include "runtime/ProgramEnd.h"
@@ -35,7 +36,7 @@ using testsupport::kF3;
 // (x + 20, y + 6).
 void OpenSwapWindow() {
   bool failed = false;
-  popup::OpenWindow(20, 6, 52, 18, 15, 0, true, 15, 0, failed);
+  popup::OpenWindow(dataentry::kMiddlePopUp, dataentry::kWhiteOnBlack, failed);
   console::TextColor(14);
 }
 int PopupColumn() {

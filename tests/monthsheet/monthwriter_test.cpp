@@ -106,7 +106,7 @@ TEST_F(MonthWriter, SaveAfterRedoFromStartWritesABlankSheetOverTheOldFile) {
 }
 
 TEST(MonthFileBytes, AreEachEntrysCharactersAndCrLfWhateverTheLengths) {
-  Entry entries[13];
+  Entry entries[monthsheet::kLines + 1];
   for (int n = 1; n <= 12; ++n) entries[n] = BlankEntry;
   EXPECT_EQ(MonthFileBytes(entries).size(), 876u);
   entries[1] = "";

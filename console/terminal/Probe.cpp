@@ -80,6 +80,13 @@ bool ErasesInColour(const Environment& env, bool terminfoSaysSo) {
   return terminfoSaysSo;
 }
 
+bool Repeats(const Environment& env, bool terminfoSaysSo) {
+  for (std::string_view name : kTerminalsThatDoNotRepeat) {
+    if (env.terminalEmulator == name) return false;
+  }
+  return terminfoSaysSo;
+}
+
 std::string GraphicsQueries(bool underMultiplexer) {
   std::string queries;
   if (!underMultiplexer) {
@@ -173,9 +180,9 @@ Environment ProcessEnvironment() {
     const char* value = std::getenv(name);
     return std::string(value != nullptr ? value : "");
   };
-  return {
-      get("TERM"),           get("COLORTERM"), get("TERM_PROGRAM"), get("TMUX"),     get("STY"),
-      get("SSH_CONNECTION"), get("SSH_TTY"),   get("LC_ALL"),       get("LC_CTYPE"), get("LANG")};
+  return {get("TERM"),     get("COLORTERM"),      get("TERM_PROGRAM"),     get("TMUX"),
+          get("STY"),      get("SSH_CONNECTION"), get("SSH_TTY"),          get("LC_ALL"),
+          get("LC_CTYPE"), get("LANG"),           get("TERMINAL_EMULATOR")};
 }
 
 std::string Probe::AskGraphics(long long now) {

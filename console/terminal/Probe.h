@@ -1,8 +1,8 @@
 #pragma once
 // What the terminal can do, from its environment, its terminfo entry and its answers to queries:
-// every rule about the environment (the colours, UTF-8, sextants, the keys, SSH, the Linux console,
-// the multiplexers) and about the answers, as pure functions tested alone, and the probe itself,
-// one object: what the terminal has been asked and owes, how long its link takes, what it answered.
+// every rule about the environment (the colours, UTF-8, sextants, the keys, repeats, SSH, the
+// Linux console, the multiplexers) and about the answers, as pure functions tested alone, and the
+// probe itself, one object: what the terminal has been asked and owes, how long its link takes.
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -22,6 +22,7 @@ struct Environment {
   std::string tmux, sty;              // set by tmux and GNU screen in their panes
   std::string sshConnection, sshTty;  // set by the SSH server
   std::string lcAll, lcCtype, lang;
+  std::string terminalEmulator;  // TERMINAL_EMULATOR, set by some terminals to their own name
 };
 // The process's own.
 Environment ProcessEnvironment();
@@ -72,6 +73,14 @@ TerminalKeys KeysOf(const Environment& env);
 // GNU screen erases in its default colours unless told otherwise (defbce), whatever the entry:
 // inside it (STY set) an entry not of screen's own describes the terminal around it, not screen.
 bool ErasesInColour(const Environment& env, bool terminfoSaysSo);
+
+// Whether the terminal repeats characters (CSI b), given what the terminfo entry says: the
+// terminals of this table call themselves by a name whose entry says they do, but do not; they
+// are known by the name they give themselves in TERMINAL_EMULATOR.
+inline constexpr std::string_view kTerminalsThatDoNotRepeat[] = {
+    "JetBrains-JediTerm",  // JetBrains' terminal, which calls itself xterm-256color
+};
+bool Repeats(const Environment& env, bool terminfoSaysSo);
 
 // The queries sent to learn about graphics: the kitty graphics query, whether those graphics
 // take PNG files (a PNG of one pixel, which a terminal without PNG answers with an error), the

@@ -235,11 +235,6 @@ TerminalFrontEnd* Attach() {
     return nullptr;
   }
   TermInfo info = LookUpTerminal(std::getenv("TERM"));
-  // JetBrains' terminal calls itself xterm-256color but does not repeat characters (CSI b).
-  const char* emulator = std::getenv("TERMINAL_EMULATOR");
-  if (emulator != nullptr && std::string_view(emulator) == "JetBrains-JediTerm") {
-    info.can.repeat = false;
-  }
   if (!info.movesCursor) {
     std::fprintf(stderr, "%s: needs a terminal that can move its cursor, and TERM=%s cannot\n",
                  program_invocation_short_name, std::getenv("TERM"));
@@ -247,6 +242,7 @@ TerminalFrontEnd* Attach() {
   }
   Environment env = ProcessEnvironment();
   info.can.eraseInColour = ErasesInColour(env, info.can.eraseInColour);
+  info.can.repeat = Repeats(env, info.can.repeat);
   tty::Configure(info.keypadOn, info.keypadOff, AsksModes(env));
   if (!signals::OpenWakePipe()) {
     CannotSetUp();

@@ -165,6 +165,34 @@ TEST(Probe, ErasesInColourWhereTheTerminalInFrontDoes) {
   for (const auto& c : cases) EXPECT_EQ(ErasesInColour(c.env, c.terminfo), c.erases) << c.name;
 }
 
+// Whether characters are repeated: as the terminfo entry says, but not on a terminal that calls
+// itself by a name whose entry says so and does not repeat.
+struct RepeatRuleCase {
+  const char* name;
+  Environment env;
+  bool terminfo, repeats;
+};
+
+class RepeatRule : public ::testing::TestWithParam<RepeatRuleCase> {};
+
+TEST_P(RepeatRule, FollowsTerminfoSaveWhereTheTerminalSaysItDoesNot) {
+  EXPECT_EQ(Repeats(GetParam().env, GetParam().terminfo), GetParam().repeats);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, RepeatRule,
+    ::testing::Values(RepeatRuleCase{"Xterm", Term("xterm-256color"), true, true},
+                      RepeatRuleCase{"EntryWithoutRepeat", Term("xterm-256color"), false, false},
+                      RepeatRuleCase{"JetBrains",
+                                     With(Term("xterm-256color"), &Environment::terminalEmulator,
+                                          "JetBrains-JediTerm"),
+                                     true, false},
+                      RepeatRuleCase{
+                          "AnotherEmulatorName",
+                          With(Term("xterm-256color"), &Environment::terminalEmulator, "JediTerm"),
+                          true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // An answer as the decoder parses it.
 Sequence ParsedAnswer(const std::string& answer) {
   const Decoded d = DecodeKeys(answer, 100);

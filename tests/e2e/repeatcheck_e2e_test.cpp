@@ -65,4 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Check{"TerminalThatDoesNotSayWhereTheCursorIs", "\x1b[?62;22c", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A terminal known by its own name not to repeat, though its entry says it does, is not asked
+// and gets no repeats.
+TEST(KnownNotToRepeat, IsNotAskedAndGetsNoRepeats) {
+  testsupport::TempDir dir;
+  PtySession::Options o;
+  o.workingDirectory = dir.Path();
+  o.environment["TERM"] = "xterm-256color";
+  o.environment["TERMINAL_EMULATOR"] = "JetBrains-JediTerm";
+  PtySession s(kDataentry, o);
+  ASSERT_TRUE(
+      s.WaitFor([&] { return s.Screen().Row(1).find("QEL DATA ENTRY") != std::string::npos; }));
+  s.WaitQuiet(100);
+  EXPECT_EQ(s.Output().find("\x1b[?6n"), std::string::npos);
+  EXPECT_FALSE(std::regex_search(s.Output(), std::regex("\x1b\\[[0-9]+b")));
+  EXPECT_NE(s.Screen().Row(2).find("\u2554\u2550\u2550"), std::string::npos) << s.Screen().Row(2);
+  s.Send("\x1b");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
 }  // namespace

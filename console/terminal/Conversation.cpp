@@ -37,7 +37,9 @@ void Conversation::Taken() {
 
 void Conversation::Read(int waitMs) {
   std::vector<Sequence> answers;
-  input_.Read(waitMs, display_.DropsKeys(), probe_.Questions().Expected(NowMs()), answers);
+  if (!input_.Read(waitMs, display_.DropsKeys(), probe_.Questions().Expected(NowMs()), answers)) {
+    tty::Lose();
+  }
   TakeAnswers(answers);
 }
 
@@ -93,7 +95,9 @@ void Conversation::SwallowOwedAnswers() {
     const long long now = NowMs();
     if (!owed.Expected(now)) break;
     std::vector<Sequence> answers;
-    input_.Read(static_cast<int>(owed.ExpectedUntil() - now), true, true, answers);
+    if (!input_.Read(static_cast<int>(owed.ExpectedUntil() - now), true, true, answers)) {
+      tty::Lose();
+    }
     TakeAnswers(answers);
   }
 }

@@ -13,7 +13,6 @@
 #include "console/terminal/Clock.h"
 #include "console/terminal/KeyDecoder.h"
 #include "console/terminal/Signals.h"
-#include "console/terminal/Tty.h"
 
 namespace console::terminal {
 
@@ -38,20 +37,17 @@ bool Input::Open(int ttyFd, int wakeFd, bool utf8, TerminalKeys keys) {
   return true;
 }
 
-void Input::Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<Sequence>& replies) {
+bool Input::Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<Sequence>& replies) {
   if (!dropKeys && KeysWaiting() >= kMaxKeysAhead) {
     // The program has keys enough to read: the terminal waits, only a wake ends the wait.
     pollfd wake{wakeFd_, POLLIN, 0};
     if (poll(&wake, 1, waitMs) > 0) signals::DrainWake();
     Decode(dropKeys, answerOwed, replies);
-    return;
+    return true;
   }
   epoll_event events[2];
   const int ready = epoll_wait(epollFd_, events, 2, waitMs);
-  if (ready < 0 && errno != EINTR) {
-    tty::Lose();
-    return;
-  }
+  if (ready < 0 && errno != EINTR) return false;
   bool ttyReady = false;
   for (int k = 0; k < ready; ++k) {
     if (events[k].data.fd == wakeFd_) {
@@ -60,8 +56,9 @@ void Input::Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<Sequenc
       ttyReady = true;
     }
   }
-  if (ttyReady && !ReadTerminal(dropKeys, answerOwed, replies)) return;
+  if (ttyReady && !ReadTerminal(dropKeys, answerOwed, replies)) return false;
   Decode(dropKeys, answerOwed, replies);
+  return true;
 }
 
 bool Input::ReadTerminal(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies) {
@@ -74,7 +71,6 @@ bool Input::ReadTerminal(bool dropKeys, bool answerOwed, std::vector<Sequence>& 
       input_.append(buf, static_cast<std::size_t>(n));
       lastInputAt_ = now;
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      tty::Lose();
       return false;
     }
     if (!byteByByte_ || n <= 0) return true;

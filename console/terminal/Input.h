@@ -26,9 +26,9 @@ class Input {
   // Waits up to waitMs milliseconds (negative: until something comes) for input or a wake, then
   // decodes what has come. Keys go to the keyboard buffer unless dropKeys, a Ctrl-C is a break
   // (Ctrl-Z is a key like any other); the terminal's answers are appended to `replies`, parsed.
-  // While answerOwed an Esc may begin the terminal's answer and is not decided by quiet alone. A
-  // terminal that is gone is lost.
-  void Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<Sequence>& replies);
+  // While answerOwed an Esc may begin the terminal's answer and is not decided by quiet alone.
+  // False when the terminal has gone.
+  bool Read(int waitMs, bool dropKeys, bool answerOwed, std::vector<Sequence>& replies);
 
   // waitMs shortened so that an unfinished sequence is decided in time.
   int WaitLimit(int waitMs, long long now) const;

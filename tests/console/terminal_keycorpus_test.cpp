@@ -1,0 +1,273 @@
+// The key corpus: what real terminals send for the PC's keys in the programs' modes
+// (keycorpus/*.txt, recorded by keycorpus/record.py), each key decoded as the program decodes it
+// in that terminal to the bytes the PC gives for it, and each mode given back as it was found.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/Keys.h"
+#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/TermInfo.h"
+#include "tests/support/RowName.h"
+
+namespace console::terminal {
+namespace {
+
+namespace keys = console::keys;
+
+// One recorded terminal.
+struct Recording {
+  std::string terminal, term;
+  bool kittyKeys = false;
+  std::map<std::string, std::string> before, after;  // mode: its report
+  // "name modifiers": the bytes; in the order recorded.
+  std::vector<std::pair<std::string, std::string>> keys;
+};
+
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  if (hex == "-") return bytes;
+  for (std::size_t k = 0; k + 1 < hex.size(); k += 2) {
+    bytes += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
+  }
+  return bytes;
+}
+
+Recording Read(const std::filesystem::path& file) {
+  Recording r;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string what, a, b, c;
+    words >> what >> a >> b >> c;
+    if (what == "terminal") r.terminal = a;
+    if (what == "term") r.term = a;
+    if (what == "kitty-keys") r.kittyKeys = a == "yes";
+    if (what == "before") r.before[a] = b;
+    if (what == "after") r.after[a] = b;
+    if (what == "key") r.keys.emplace_back(a + " " + b, FromHex(c));
+  }
+  return r;
+}
+
+std::vector<Recording> Corpus() {
+  std::vector<Recording> all;
+  for (const auto& entry : std::filesystem::directory_iterator(QEL_KEYCORPUS_DIR)) {
+    if (entry.path().extension() == ".txt") all.push_back(Read(entry.path()));
+  }
+  std::sort(all.begin(), all.end(),
+            [](const Recording& x, const Recording& y) { return x.terminal < y.terminal; });
+  return all;
+}
+
+std::string Ext(std::uint8_t scan) {
+  return std::string(1, '\0') + static_cast<char>(scan);
+}
+std::string Byte(int b) {
+  return std::string(1, static_cast<char>(b));
+}
+
+// What the PC gives for a key with a modifier ("-", Shift, Ctrl, Alt; the keypad's NumLockOn
+// and NumLockOff): the BIOS's bytes, an extended key as 0 and its scan code. Empty: the PC
+// gives nothing for it.
+struct Codes {
+  std::string plain, shift, ctrl, alt;
+};
+
+const std::map<std::string, Codes>& NamedCodes() {
+  static const std::map<std::string, Codes> codes = {
+      {"F1", {Ext(keys::kF1), Ext(keys::kShiftF1), Ext(keys::kCtrlF1), Ext(keys::kAltF1)}},
+      {"F2", {Ext(keys::kF2), Ext(keys::kShiftF2), Ext(keys::kCtrlF2), Ext(keys::kAltF2)}},
+      {"F3", {Ext(keys::kF3), Ext(keys::kShiftF3), Ext(keys::kCtrlF3), Ext(keys::kAltF3)}},
+      {"F4", {Ext(keys::kF4), Ext(keys::kShiftF4), Ext(keys::kCtrlF4), Ext(keys::kAltF4)}},
+      {"F10", {Ext(keys::kF10), Ext(keys::kShiftF10), Ext(keys::kCtrlF10), Ext(keys::kAltF10)}},
+      // The cursor block with Shift gives its plain codes.
+      {"Home", {Ext(keys::kHome), Ext(keys::kHome), Ext(keys::kCtrlHome), Ext(keys::kAltHome)}},
+      {"End", {Ext(keys::kEnd), Ext(keys::kEnd), Ext(keys::kCtrlEnd), Ext(keys::kAltEnd)}},
+      {"Up", {Ext(keys::kUp), Ext(keys::kUp), Ext(keys::kCtrlUp), Ext(keys::kAltUp)}},
+      {"Down", {Ext(keys::kDown), Ext(keys::kDown), Ext(keys::kCtrlDown), Ext(keys::kAltDown)}},
+      {"Left", {Ext(keys::kLeft), Ext(keys::kLeft), Ext(keys::kCtrlLeft), Ext(keys::kAltLeft)}},
+      {"Right",
+       {Ext(keys::kRight), Ext(keys::kRight), Ext(keys::kCtrlRight), Ext(keys::kAltRight)}},
+      {"PgUp", {Ext(keys::kPgUp), Ext(keys::kPgUp), Ext(keys::kCtrlPgUp), Ext(keys::kAltPgUp)}},
+      {"PgDn", {Ext(keys::kPgDn), Ext(keys::kPgDn), Ext(keys::kCtrlPgDn), Ext(keys::kAltPgDn)}},
+      {"Insert", {Ext(keys::kIns), Ext(keys::kIns), Ext(keys::kCtrlIns), Ext(keys::kAltIns)}},
+      {"Delete", {Ext(keys::kDel), Ext(keys::kDel), Ext(keys::kCtrlDel), Ext(keys::kAltDel)}},
+      {"Enter", {Byte(13), Byte(13), Byte(10), Ext(keys::kAltEnter)}},
+      {"Backspace", {Byte(8), Byte(8), Byte(127), Ext(keys::kAltBackspace)}},
+      {"Esc", {Byte(27), Byte(27), Byte(27), Ext(keys::kAltEsc)}},
+      {"Tab", {Byte(9), Ext(keys::kShiftTab), Ext(148), Ext(keys::kAltTab)}},
+      {"a", {"a", "A", Byte(1), Ext(keys::kAltA)}},
+      {"j", {"j", "J", Byte(10), Ext(keys::kAltJ)}},
+      {"m", {"m", "M", Byte(13), Ext(keys::kAltM)}},
+      {"z", {"z", "Z", Byte(26), Ext(keys::kAltZ)}},
+      {"1", {"1", "!", "", Ext(keys::kAlt1)}},
+      {"0", {"0", ")", "", Ext(keys::kAlt0)}},
+      {"Minus", {"-", "_", Byte(31), Ext(keys::kAltMinus)}},
+      {"Equals", {"=", "+", "", Ext(keys::kAltEquals)}},
+      {"Semicolon", {";", ":", "", Ext(keys::kAltSemicolon)}},
+      {"Comma", {",", "<", "", Ext(keys::kAltComma)}},
+      {"Period", {".", ">", "", Ext(keys::kAltPeriod)}},
+      {"Slash", {"/", "?", "", Ext(keys::kAltSlash)}},
+      {"LeftBracket", {"[", "{", Byte(27), Ext(keys::kAltLeftBracket)}},
+      // Alt+Space gives the space's own byte.
+      {"Space", {" ", " ", Ext(keys::kCtrlAt), " "}},
+  };
+  return codes;
+}
+
+// The keypad: with Num Lock on, its characters; off, the cursor block's keys.
+const std::map<std::string, std::pair<std::string, std::string>>& KeypadCodes() {
+  static const std::map<std::string, std::pair<std::string, std::string>> codes = {
+      {"Keypad0", {"0", Ext(keys::kIns)}},     {"Keypad1", {"1", Ext(keys::kEnd)}},
+      {"Keypad2", {"2", Ext(keys::kDown)}},    {"Keypad3", {"3", Ext(keys::kPgDn)}},
+      {"Keypad4", {"4", Ext(keys::kLeft)}},    {"Keypad6", {"6", Ext(keys::kRight)}},
+      {"Keypad7", {"7", Ext(keys::kHome)}},    {"Keypad8", {"8", Ext(keys::kUp)}},
+      {"Keypad9", {"9", Ext(keys::kPgUp)}},    {"KeypadPeriod", {".", Ext(keys::kDel)}},
+      {"KeypadEnter", {"\r", "\r"}},           {"KeypadPlus", {"+", "+"}},
+      {"KeypadMinus", {"-", "-"}},             {"KeypadStar", {"*", "*"}},
+      {"KeypadSlash", {"/", "/"}},
+  };
+  return codes;
+}
+
+std::optional<std::string> PcBytes(const std::string& key, const std::string& mods) {
+  if (auto pad = KeypadCodes().find(key); pad != KeypadCodes().end()) {
+    return mods == "NumLockOn" ? pad->second.first : pad->second.second;
+  }
+  auto named = NamedCodes().find(key);
+  if (named == NamedCodes().end()) return std::nullopt;
+  const Codes& c = named->second;
+  if (mods == "Shift") return c.shift;
+  if (mods == "Ctrl") return c.ctrl;
+  if (mods == "Alt") return c.alt;
+  return c.plain;
+}
+
+struct KeyRow {
+  std::string terminal, term, key, mods, bytes, pc;
+  bool kittyKeys;
+  std::string Name() const {
+    return testsupport::RowName(terminal + " " + key + (mods == "-" ? "" : " " + mods));
+  }
+};
+
+void PrintTo(const KeyRow& r, std::ostream* os) {
+  *os << r.Name();
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char two[4];
+  for (char c : bytes) {
+    std::snprintf(two, sizeof two, "%02x ", static_cast<unsigned char>(c));
+    out += two;
+  }
+  return out.empty() ? "(none)" : out;
+}
+
+// A terminal that sends a modified key as it sends the key alone (Ctrl+Enter as Enter) has not
+// told the modifier: the key alone is what it is. One that sends a Ctrl key as a control byte
+// (Ctrl+Backspace as ^H) has sent that byte's key. The terminal keeping a key for itself (xterm's
+// Alt+Enter) sends nothing: there is no row.
+std::vector<KeyRow> KeyRows() {
+  std::vector<KeyRow> rows;
+  for (const Recording& r : Corpus()) {
+    std::map<std::string, std::string> plainBytes;
+    for (const auto& [name, bytes] : r.keys) {
+      if (name.ends_with(" -")) plainBytes[name.substr(0, name.size() - 2)] = bytes;
+    }
+    for (const auto& [name, bytes] : r.keys) {
+      if (bytes.empty()) continue;
+      const std::string key = name.substr(0, name.find(' '));
+      const std::string mods = name.substr(name.find(' ') + 1);
+      std::optional<std::string> pc = PcBytes(key, mods);
+      if (!pc) continue;
+      if (mods != "-" && plainBytes.count(key) != 0 && plainBytes[key] == bytes) {
+        pc = PcBytes(key, "-");
+      } else if (mods == "Ctrl" && bytes.size() == 1 && bytes[0] >= 1 && bytes[0] <= 26) {
+        pc = bytes;
+      }
+      rows.push_back({r.terminal, r.term, key, mods, bytes, *pc, r.kittyKeys});
+    }
+  }
+  return rows;
+}
+
+// The key bytes the program takes from a key's bytes, read at once and followed by quiet.
+std::string TakenKeys(const KeyRow& row) {
+  const TerminalKeys keys = LookUpTerminal(row.term.c_str()).keys;
+  const Decoded d = DecodeKeys(row.bytes, 1000, true, false, keys);
+  std::string out;
+  for (const KeyEvent& e : d.events) {
+    if (e.kind == KeyEvent::kKey) out += e.bytes;
+    if (e.kind == KeyEvent::kBreak) out += "<break>";
+  }
+  return out;
+}
+
+class TerminalKey : public ::testing::TestWithParam<KeyRow> {};
+
+TEST_P(TerminalKey, GivesWhatThePcKeyGives) {
+  const KeyRow& row = GetParam();
+  EXPECT_EQ(Hex(TakenKeys(row)), Hex(row.pc))
+      << row.terminal << " (TERM=" << row.term << ") sends " << Hex(row.bytes) << "for "
+      << row.mods << " " << row.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, TerminalKey, ::testing::ValuesIn(KeyRows()),
+                         [](const auto& info) { return info.param.Name(); });
+
+struct ModeRow {
+  std::string terminal, mode, before, after;
+  std::string Name() const { return testsupport::RowName(terminal + " mode " + mode); }
+};
+
+void PrintTo(const ModeRow& r, std::ostream* os) {
+  *os << r.Name();
+}
+
+// Every mode the terminal reported before the program, as it reported it after.
+std::vector<ModeRow> ModeRows() {
+  std::vector<ModeRow> rows;
+  for (const Recording& r : Corpus()) {
+    for (const auto& [mode, report] : r.before) {
+      const auto after = r.after.find(mode);
+      rows.push_back({r.terminal, mode, report, after == r.after.end() ? "none" : after->second});
+    }
+  }
+  return rows;
+}
+
+class TerminalMode : public ::testing::TestWithParam<ModeRow> {};
+
+TEST_P(TerminalMode, IsGivenBackAsFound) {
+  const ModeRow& row = GetParam();
+  EXPECT_EQ(row.after, row.before) << row.terminal << " mode " << row.mode;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, TerminalMode, ::testing::ValuesIn(ModeRows()),
+                         [](const auto& info) { return info.param.Name(); });
+
+// The corpus is there and whole: every terminal recorded every key of the script.
+TEST(KeyCorpus, HoldsEveryKeyOfEveryTerminal) {
+  const std::vector<Recording> corpus = Corpus();
+  ASSERT_FALSE(corpus.empty());
+  for (const Recording& r : corpus) {
+    EXPECT_FALSE(r.term.empty()) << r.terminal;
+    EXPECT_EQ(r.keys.size(), corpus.front().keys.size()) << r.terminal;
+  }
+}
+
+}  // namespace
+}  // namespace console::terminal

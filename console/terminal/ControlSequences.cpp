@@ -37,8 +37,12 @@ std::vector<KeyEvent> ModifiedCharacter(int code, int modifiers) {
       if (HasAlt(modifiers)) return {Extended(keys::kAltTab)};
       return {(modifiers & kShiftBit) ? Extended(keys::kShiftTab) : Key(keys::kTab)};
     case keys::kRubout:
-    case keys::kBackspace:
-      return {HasAlt(modifiers) ? Extended(keys::kAltBackspace) : Key(keys::kBackspace)};
+    case keys::kBackspace:  // Ctrl+Backspace is DEL on the PC
+      if (HasAlt(modifiers)) return {Extended(keys::kAltBackspace)};
+      return {Key((modifiers & kCtrlBit) ? keys::kRubout : keys::kBackspace)};
+    case keys::kSpace:  // Alt+Space gives the space on the PC
+      if (HasAlt(modifiers)) return {Key(keys::kSpace)};
+      break;
     default:
       break;
   }

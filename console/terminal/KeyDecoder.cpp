@@ -225,6 +225,7 @@ Step DecodeEscape(std::string_view in, int quietMs, TerminalKeys terminal, int a
     return Step::Done(2, Extended(*AltScanCode(next)));
   }
   if (next < 0x20) return Step::Done(1, Key(keys::kEsc));  // Esc, then a control key of its own
+  if (next == keys::kSpace) return Step::Done(2, Key(keys::kSpace));  // Alt+Space: the space
   if (next < 0x7F) {
     if (auto scan = AltScanCode(next)) return Step::Done(2, Extended(*scan));
     return Step::Done(2);  // Alt with a key the PC has no code for

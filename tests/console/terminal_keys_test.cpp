@@ -146,6 +146,7 @@ const DecodeCase kCases[] = {
      X(keys::kAlt0)},
     {"Alt+=", "\x1b=", X(keys::kAltEquals)},
     {"Alt+Backspace", "\x1b\x7f", X(keys::kAltBackspace)},
+    {"Alt+Space is the space", "\x1b ", K({keys::kSpace})},
     // Alt with a shifted character is Alt with the key the character is on.
     {"Alt+< is Alt+,", "\x1b<", X(keys::kAltComma)},
     {"Alt+,", "\x1b,", X(keys::kAltComma)},
@@ -265,6 +266,8 @@ const DecodeCase kCases[] = {
     {"kitty Alt+Enter", "\x1b[13;3u", X(keys::kAltEnter)},
     {"kitty Caps Lock dropped", "\x1b[57358u", ""},
     {"kitty Alt+Esc", "\x1b[27;3u", X(keys::kAltEsc)},
+    {"kitty Ctrl+Backspace is DEL", "\x1b[127;5u", K({keys::kRubout})},
+    {"kitty Alt+Space is the space", "\x1b[32;3u", K({keys::kSpace})},
     {"kitty Ctrl+Z is a key", "\x1b[122;5u", K({keys::kCtrlZ})},
     {"kitty Alt+< as Shift and the key of ,", "\x1b[44;4u", X(keys::kAltComma)},
     {"kitty keypad 3", "\x1b[57402u", K({'3'})},

@@ -17,7 +17,7 @@
 
 #include "console/Keys.h"
 #include "console/terminal/KeyDecoder.h"
-#include "console/terminal/TermInfo.h"
+#include "console/terminal/Probe.h"
 #include "tests/support/RowName.h"
 
 namespace console::terminal {
@@ -120,8 +120,8 @@ const std::map<std::string, Codes>& NamedCodes() {
       {"Period", {".", ">", "", Ext(keys::kAltPeriod)}},
       {"Slash", {"/", "?", "", Ext(keys::kAltSlash)}},
       {"LeftBracket", {"[", "{", Byte(27), Ext(keys::kAltLeftBracket)}},
-      // Alt+Space gives the space's own byte.
-      {"Space", {" ", " ", Ext(keys::kCtrlAt), " "}},
+      // Space gives the space with every modifier.
+      {"Space", {" ", " ", " ", " "}},
   };
   return codes;
 }
@@ -155,7 +155,8 @@ std::optional<std::string> PcBytes(const std::string& key, const std::string& mo
 }
 
 struct KeyRow {
-  std::string terminal, term, key, mods, bytes, pc;
+  std::string terminal, term, key, mods, bytes;
+  std::vector<std::string> pc;  // what the PC gives for the keys that send these bytes
   bool kittyKeys;
   std::string Name() const {
     return testsupport::RowName(terminal + " " + key + (mods == "-" ? "" : " " + mods));
@@ -176,29 +177,32 @@ std::string Hex(const std::string& bytes) {
   return out.empty() ? "(none)" : out;
 }
 
-// A terminal that sends a modified key as it sends the key alone (Ctrl+Enter as Enter) has not
-// told the modifier: the key alone is what it is. One that sends a Ctrl key as a control byte
-// (Ctrl+Backspace as ^H) has sent that byte's key. The terminal keeping a key for itself (xterm's
-// Alt+Enter) sends nothing: there is no row.
+// Where a terminal sends the same bytes for several keys (Ctrl+Enter as Enter, Ctrl-J as
+// alacritty's keypad Enter) the program cannot tell them apart: what the PC gives for any of them
+// is right. A Ctrl key sent as a control byte (Ctrl+Backspace as ^H) is that byte's Ctrl letter
+// too. A key the terminal keeps for itself (xterm's Alt+Enter) sends nothing: there is no row.
 std::vector<KeyRow> KeyRows() {
   std::vector<KeyRow> rows;
   for (const Recording& r : Corpus()) {
-    std::map<std::string, std::string> plainBytes;
+    std::multimap<std::string, std::string> sentBy;  // bytes: what the PC gives for a key
     for (const auto& [name, bytes] : r.keys) {
-      if (name.ends_with(" -")) plainBytes[name.substr(0, name.size() - 2)] = bytes;
+      const std::size_t space = name.find(' ');
+      if (auto pc = PcBytes(name.substr(0, space), name.substr(space + 1))) {
+        sentBy.emplace(bytes, *pc);
+      }
     }
     for (const auto& [name, bytes] : r.keys) {
-      if (bytes.empty()) continue;
-      const std::string key = name.substr(0, name.find(' '));
-      const std::string mods = name.substr(name.find(' ') + 1);
-      std::optional<std::string> pc = PcBytes(key, mods);
-      if (!pc) continue;
-      if (mods != "-" && plainBytes.count(key) != 0 && plainBytes[key] == bytes) {
-        pc = PcBytes(key, "-");
-      } else if (mods == "Ctrl" && bytes.size() == 1 && bytes[0] >= 1 && bytes[0] <= 26) {
-        pc = bytes;
+      const std::size_t space = name.find(' ');
+      const std::string key = name.substr(0, space), mods = name.substr(space + 1);
+      const std::optional<std::string> pc = PcBytes(key, mods);
+      if (bytes.empty() || !pc) continue;
+      KeyRow row{r.terminal, r.term, key, mods, bytes, {*pc}, r.kittyKeys};
+      const auto [first, last] = sentBy.equal_range(bytes);
+      for (auto other = first; other != last; ++other) row.pc.push_back(other->second);
+      if (mods == "Ctrl" && bytes.size() == 1 && bytes[0] >= 1 && bytes[0] <= 26) {
+        row.pc.push_back(bytes);
       }
-      rows.push_back({r.terminal, r.term, key, mods, bytes, *pc, r.kittyKeys});
+      rows.push_back(std::move(row));
     }
   }
   return rows;
@@ -206,7 +210,12 @@ std::vector<KeyRow> KeyRows() {
 
 // The key bytes the program takes from a key's bytes, read at once and followed by quiet.
 std::string TakenKeys(const KeyRow& row) {
-  const TerminalKeys keys = LookUpTerminal(row.term.c_str()).keys;
+  // What the program knows of the terminal's keys: its TERM's, and the keyboard protocol where it
+  // answered the protocol's question.
+  Environment env;
+  env.term = row.term;
+  TerminalKeys keys = KeysOf(env);
+  keys.kittyProtocol = row.kittyKeys;
   const Decoded d = DecodeKeys(row.bytes, 1000, true, false, keys);
   std::string out;
   for (const KeyEvent& e : d.events) {
@@ -220,9 +229,13 @@ class TerminalKey : public ::testing::TestWithParam<KeyRow> {};
 
 TEST_P(TerminalKey, GivesWhatThePcKeyGives) {
   const KeyRow& row = GetParam();
-  EXPECT_EQ(Hex(TakenKeys(row)), Hex(row.pc))
+  const std::string taken = TakenKeys(row);
+  std::string pc;
+  for (const std::string& bytes : row.pc) pc += (pc.empty() ? "" : "or ") + Hex(bytes);
+  EXPECT_NE(std::find(row.pc.begin(), row.pc.end(), taken), row.pc.end())
       << row.terminal << " (TERM=" << row.term << ") sends " << Hex(row.bytes) << "for "
-      << row.mods << " " << row.key;
+      << row.mods << " " << row.key << ": the program takes " << Hex(taken) << "where the PC gives "
+      << pc;
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, TerminalKey, ::testing::ValuesIn(KeyRows()),
@@ -259,13 +272,21 @@ TEST_P(TerminalMode, IsGivenBackAsFound) {
 INSTANTIATE_TEST_SUITE_P(Corpus, TerminalMode, ::testing::ValuesIn(ModeRows()),
                          [](const auto& info) { return info.param.Name(); });
 
-// The corpus is there and whole: every terminal recorded every key of the script.
+// The corpus is there and whole: every terminal recorded every key of the script (the keypad
+// with Num Lock on, where the terminal has a Num Lock to press).
 TEST(KeyCorpus, HoldsEveryKeyOfEveryTerminal) {
   const std::vector<Recording> corpus = Corpus();
   ASSERT_FALSE(corpus.empty());
+  auto names = [](const Recording& r) {
+    std::vector<std::string> out;
+    for (const auto& key : r.keys) {
+      if (!key.first.ends_with("NumLockOn")) out.push_back(key.first);
+    }
+    return out;
+  };
   for (const Recording& r : corpus) {
     EXPECT_FALSE(r.term.empty()) << r.terminal;
-    EXPECT_EQ(r.keys.size(), corpus.front().keys.size()) << r.terminal;
+    EXPECT_EQ(names(r), names(corpus.front())) << r.terminal;
   }
 }
 

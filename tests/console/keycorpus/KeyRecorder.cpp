@@ -6,7 +6,8 @@
 //
 // Output, one line each: "term TERM", "before MODE STATE" and "after MODE STATE" (DECRQM's
 // answer; the keyboard protocol's flags as mode "kitty-flags"), "kitty-keys yes|no", and
-// "key NAME HEX" with the bytes the key sent ("-" for none). OUTPUT.bytes holds the count of
+// "key NAME HEX" with the bytes the key sent ("-" for none). With --modes it only writes the
+// mode reports. OUTPUT.bytes holds the count of
 // key bytes come so far, so that record.py presses the next key once a key's bytes have come.
 #include <fcntl.h>
 #include <poll.h>
@@ -93,8 +94,18 @@ std::string Hex(std::string_view bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--modes") {
+    // The mode reports alone, as "mode state" lines: matrix.py asks them around each program.
+    std::FILE* out = std::fopen(argv[2], "w");
+    if (out == nullptr || !tty::Open()) return 1;
+    for (const auto& [mode, state] : AskModes(tty::Fd())) {
+      std::fprintf(out, "%s %s\n", mode.c_str(), state.c_str());
+    }
+    std::fclose(out);
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: keyrecorder OUTPUT CONTROL-PIPE\n");
+    std::fprintf(stderr, "usage: keyrecorder OUTPUT CONTROL-PIPE | keyrecorder --modes OUTPUT\n");
     return 2;
   }
   std::FILE* out = std::fopen(argv[1], "w");

@@ -12,6 +12,7 @@
 # (which takes and gives back the terminal as the programs do); xdotool presses the keys through
 # the X server as a keyboard would. One file a terminal is written here, TERMINAL.txt.
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -24,7 +25,8 @@ ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 
 # The PC keys: (name, X keysym). Named keys with each modifier; characters with each modifier
 # the terminals tell apart from the plain key; the keypad without modifiers, Num Lock on and off.
-NAMED = [("F1", "F1"), ("F2", "F2"), ("F3", "F3"), ("F4", "F4"), ("F10", "F10"),
+NAMED = [("F1", "F1"), ("F2", "F2"), ("F3", "F3"), ("F4", "F4"), ("F10", "F10"), ("F11", "F11"),
+         ("F12", "F12"),
          ("Home", "Home"), ("End", "End"), ("Up", "Up"), ("Down", "Down"), ("Left", "Left"),
          ("Right", "Right"), ("PgUp", "Prior"), ("PgDn", "Next"), ("Insert", "Insert"),
          ("Delete", "Delete"), ("Enter", "Return"), ("Backspace", "BackSpace"),
@@ -92,6 +94,18 @@ TERMINALS = {
     "screen": ("screen", ["xterm", "-e", "screen", "-S", "keycorpus"], 0.15),
     "mosh": ("mosh", mosh_command, 0.2),
 }
+
+
+def write_corpus(name, source, recorded):
+    with open(os.path.join(HERE, name + ".txt"), "w") as f:
+        f.write("# What %s sends for the PC's keys in the programs' modes, and its mode\n"
+                "# reports before and after them; written by record.py.\n" % name)
+        f.write("terminal %s\nversion %s\n" % (name, source))
+        f.write(recorded)
+
+
+# The terminals whose window is given the focus before the keys.
+FOCUSED = {"alacritty", "kitty"}
 
 
 def package_version(package):
@@ -169,14 +183,14 @@ def record(name, display, recorder):
         if not wait_for(out, "kitty-keys", 30):
             print("%s: the recorder did not start" % name, file=sys.stderr)
             return False
-        # No window manager: the window under the pointer is given the focus, which some
-        # terminals (alacritty) need before they see the modifiers.
+        # No window manager: the focus follows the pointer. alacritty sees the modifiers only
+        # once its window is given the focus (which xterm then does not take).
         xdotool(display, "mousemove", "40", "40")
         time.sleep(0.3)
         where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=env,
                                capture_output=True, text=True).stdout
         window = [l.split("=")[1] for l in where.splitlines() if l.startswith("WINDOW=")]
-        if window:
+        if window and name in FOCUSED:
             xdotool(display, "windowfocus", window[0])
         time.sleep(0.5)
         numlock = False
@@ -201,17 +215,14 @@ def record(name, display, recorder):
                 os.killpg(process.pid, 15) if process is terminal else process.terminate()
             except ProcessLookupError:
                 pass
+        xvfb.wait()  # the display is free for the next terminal
         if name.startswith("tmux"):
             subprocess.run(["tmux", "-L", "keycorpus", "kill-server"], stderr=subprocess.DEVNULL)
         if name == "screen":
             subprocess.run(["screen", "-S", "keycorpus", "-X", "quit"], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
     recorded = open(out).read()
-    with open(os.path.join(HERE, name + ".txt"), "w") as f:
-        f.write("# What %s sends for the PC's keys in the programs' modes, and its mode\n"
-                "# reports before and after them; written by record.py.\n" % name)
-        f.write("terminal %s\nversion %s %s\n" % (name, package, package_version(package)))
-        f.write(recorded)
+    write_corpus(name, package + " " + package_version(package), recorded)
     shutil.rmtree(work, ignore_errors=True)
     return True
 
@@ -221,8 +232,14 @@ def main():
     parser.add_argument("--display", default=":30")
     parser.add_argument("--recorder", default=os.path.join(ROOT, "build", "tests", "console",
                                                            "keyrecorder"))
+    parser.add_argument("--keys", action="store_true",
+                        help="print the key script as JSON lines (for xtermjs.mjs) and stop")
     parser.add_argument("terminals", nargs="*", default=list(TERMINALS))
     args = parser.parse_args()
+    if args.keys:
+        for key in key_script():
+            print(json.dumps(key))
+        return 0
     ok = all([record(name, args.display, args.recorder) for name in args.terminals])
     return 0 if ok else 1
 

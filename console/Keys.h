@@ -123,6 +123,7 @@ inline constexpr std::uint8_t kAltBackspace = 14;
 inline constexpr std::uint8_t kShiftTab = 15;
 inline constexpr std::uint8_t kAltEnter = 28;
 inline constexpr std::uint8_t kAltTab = 165;
+inline constexpr std::uint8_t kCtrlTab = 148;
 
 // Alt with a letter, digit or punctuation key: the scan code of the key itself, whatever Shift
 // makes of its character.

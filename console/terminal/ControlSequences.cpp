@@ -35,6 +35,7 @@ std::vector<KeyEvent> ModifiedCharacter(int code, int modifiers) {
       return {Key((modifiers & kCtrlBit) ? keys::kLineFeed : keys::kEnter)};
     case keys::kTab:
       if (HasAlt(modifiers)) return {Extended(keys::kAltTab)};
+      if (modifiers & kCtrlBit) return {Extended(keys::kCtrlTab)};
       return {(modifiers & kShiftBit) ? Extended(keys::kShiftTab) : Key(keys::kTab)};
     case keys::kRubout:
     case keys::kBackspace:  // Ctrl+Backspace is DEL on the PC

@@ -267,6 +267,8 @@ const DecodeCase kCases[] = {
     {"kitty Caps Lock dropped", "\x1b[57358u", ""},
     {"kitty Alt+Esc", "\x1b[27;3u", X(keys::kAltEsc)},
     {"kitty Ctrl+Backspace is DEL", "\x1b[127;5u", K({keys::kRubout})},
+    {"kitty Ctrl+Tab", "\x1b[9;5u", X(keys::kCtrlTab)},
+    {"modifyOtherKeys Ctrl+Tab", "\x1b[27;5;9~", X(keys::kCtrlTab)},
     {"kitty Alt+Space is the space", "\x1b[32;3u", K({keys::kSpace})},
     {"kitty Ctrl+Z is a key", "\x1b[122;5u", K({keys::kCtrlZ})},
     {"kitty Alt+< as Shift and the key of ,", "\x1b[44;4u", X(keys::kAltComma)},

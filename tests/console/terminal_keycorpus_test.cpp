@@ -91,6 +91,8 @@ const std::map<std::string, Codes>& NamedCodes() {
       {"F3", {Ext(keys::kF3), Ext(keys::kShiftF3), Ext(keys::kCtrlF3), Ext(keys::kAltF3)}},
       {"F4", {Ext(keys::kF4), Ext(keys::kShiftF4), Ext(keys::kCtrlF4), Ext(keys::kAltF4)}},
       {"F10", {Ext(keys::kF10), Ext(keys::kShiftF10), Ext(keys::kCtrlF10), Ext(keys::kAltF10)}},
+      {"F11", {Ext(keys::kF11), Ext(keys::kShiftF11), Ext(keys::kCtrlF11), Ext(keys::kAltF11)}},
+      {"F12", {Ext(keys::kF12), Ext(keys::kShiftF12), Ext(keys::kCtrlF12), Ext(keys::kAltF12)}},
       // The cursor block with Shift gives its plain codes.
       {"Home", {Ext(keys::kHome), Ext(keys::kHome), Ext(keys::kCtrlHome), Ext(keys::kAltHome)}},
       {"End", {Ext(keys::kEnd), Ext(keys::kEnd), Ext(keys::kCtrlEnd), Ext(keys::kAltEnd)}},
@@ -106,7 +108,7 @@ const std::map<std::string, Codes>& NamedCodes() {
       {"Enter", {Byte(13), Byte(13), Byte(10), Ext(keys::kAltEnter)}},
       {"Backspace", {Byte(8), Byte(8), Byte(127), Ext(keys::kAltBackspace)}},
       {"Esc", {Byte(27), Byte(27), Byte(27), Ext(keys::kAltEsc)}},
-      {"Tab", {Byte(9), Ext(keys::kShiftTab), Ext(148), Ext(keys::kAltTab)}},
+      {"Tab", {Byte(9), Ext(keys::kShiftTab), Ext(keys::kCtrlTab), Ext(keys::kAltTab)}},
       {"a", {"a", "A", Byte(1), Ext(keys::kAltA)}},
       {"j", {"j", "J", Byte(10), Ext(keys::kAltJ)}},
       {"m", {"m", "M", Byte(13), Ext(keys::kAltM)}},
@@ -129,13 +131,13 @@ const std::map<std::string, Codes>& NamedCodes() {
 // The keypad: with Num Lock on, its characters; off, the cursor block's keys.
 const std::map<std::string, std::pair<std::string, std::string>>& KeypadCodes() {
   static const std::map<std::string, std::pair<std::string, std::string>> codes = {
-      {"Keypad0", {"0", Ext(keys::kIns)}},     {"Keypad1", {"1", Ext(keys::kEnd)}},
-      {"Keypad2", {"2", Ext(keys::kDown)}},    {"Keypad3", {"3", Ext(keys::kPgDn)}},
-      {"Keypad4", {"4", Ext(keys::kLeft)}},    {"Keypad6", {"6", Ext(keys::kRight)}},
-      {"Keypad7", {"7", Ext(keys::kHome)}},    {"Keypad8", {"8", Ext(keys::kUp)}},
-      {"Keypad9", {"9", Ext(keys::kPgUp)}},    {"KeypadPeriod", {".", Ext(keys::kDel)}},
-      {"KeypadEnter", {"\r", "\r"}},           {"KeypadPlus", {"+", "+"}},
-      {"KeypadMinus", {"-", "-"}},             {"KeypadStar", {"*", "*"}},
+      {"Keypad0", {"0", Ext(keys::kIns)}},  {"Keypad1", {"1", Ext(keys::kEnd)}},
+      {"Keypad2", {"2", Ext(keys::kDown)}}, {"Keypad3", {"3", Ext(keys::kPgDn)}},
+      {"Keypad4", {"4", Ext(keys::kLeft)}}, {"Keypad6", {"6", Ext(keys::kRight)}},
+      {"Keypad7", {"7", Ext(keys::kHome)}}, {"Keypad8", {"8", Ext(keys::kUp)}},
+      {"Keypad9", {"9", Ext(keys::kPgUp)}}, {"KeypadPeriod", {".", Ext(keys::kDel)}},
+      {"KeypadEnter", {"\r", "\r"}},        {"KeypadPlus", {"+", "+"}},
+      {"KeypadMinus", {"-", "-"}},          {"KeypadStar", {"*", "*"}},
       {"KeypadSlash", {"/", "/"}},
   };
   return codes;
@@ -233,9 +235,8 @@ TEST_P(TerminalKey, GivesWhatThePcKeyGives) {
   std::string pc;
   for (const std::string& bytes : row.pc) pc += (pc.empty() ? "" : "or ") + Hex(bytes);
   EXPECT_NE(std::find(row.pc.begin(), row.pc.end(), taken), row.pc.end())
-      << row.terminal << " (TERM=" << row.term << ") sends " << Hex(row.bytes) << "for "
-      << row.mods << " " << row.key << ": the program takes " << Hex(taken) << "where the PC gives "
-      << pc;
+      << row.terminal << " (TERM=" << row.term << ") sends " << Hex(row.bytes) << "for " << row.mods
+      << " " << row.key << ": the program takes " << Hex(taken) << "where the PC gives " << pc;
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, TerminalKey, ::testing::ValuesIn(KeyRows()),

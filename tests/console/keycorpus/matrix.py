@@ -61,7 +61,9 @@ def press(display, key, settle):
         record.xdotool(display, "key", "Num_Lock")
     else:
         record.press_key(display, key)
-    time.sleep(settle)
+    # tmux and screen pass a lone Esc on only after a while (escape-time): a key before that
+    # would go with it as Alt and that key.
+    time.sleep(1 if key == "Escape" else settle)
 
 
 def run(name, program, display):

@@ -59,13 +59,32 @@ def key_script():
 CONF = tempfile.mkdtemp(prefix="keycorpus-")
 
 
+# The xterm that tmux, screen and mosh run in. The programs' Alt setting (Esc before the key)
+# reaches the multiplexer, not this xterm, which would send Alt+a as "á": it is set here as the
+# README tells the user to.
+OUTER_XTERM = ["xterm", "-xrm", "XTerm*metaSendsEscape: true", "-e"]
+
+
 def tmux(conf_text):
     def command(run):
         conf = os.path.join(CONF, "tmux.conf")
         with open(conf, "w") as f:
             f.write(conf_text)
-        return ["xterm", "-e", "tmux", "-L", "keycorpus", "-f", conf, "new-session"] + run
+        return OUTER_XTERM + ["tmux", "-L", "keycorpus", "-f", conf, "new-session"] + run
     return command
+
+
+def xfce4_terminal(run):
+    # F1 (help), F10 (menu) and F11 (full screen) are the terminal's own at its defaults: they
+    # are given to the program, so that their bytes can be recorded.
+    config = os.path.join(CONF, "xfce4", "terminal")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "terminalrc"), "w") as f:
+        f.write("[Configuration]\nShortcutsNoMenukey=TRUE\nShortcutsNoMnemonics=TRUE\n")
+    with open(os.path.join(config, "accels.scm"), "w") as f:
+        for action in ("contents", "fullscreen"):
+            f.write('(gtk_accel_path "<Actions>/terminal-window/%s" "")\n' % action)
+    return ["env", "XDG_CONFIG_HOME=" + CONF, "xfce4-terminal", "--disable-server", "-x"] + run
 
 
 def mosh_command(run):
@@ -74,7 +93,7 @@ def mosh_command(run):
                             capture_output=True, text=True, check=True).stdout
     line = next(l for l in server.splitlines() if l.startswith("MOSH CONNECT"))
     _, _, port, key = line.split()
-    return ["xterm", "-e", "env", "MOSH_KEY=" + key, "mosh-client", "127.0.0.1", port]
+    return OUTER_XTERM + ["env", "MOSH_KEY=" + key, "mosh-client", "127.0.0.1", port]
 
 
 # name: (Debian package, command before the recorder's, seconds of quiet that end a key's bytes).
@@ -83,15 +102,16 @@ TERMINALS = {
     "xterm-vt340": ("xterm", ["xterm", "-ti", "vt340", "-e"], 0.1),
     "st": ("stterm", ["st", "-e"], 0.1),
     "urxvt": ("rxvt-unicode", ["urxvt", "-e"], 0.1),
-    "mlterm": ("mlterm", ["mlterm", "-e"], 0.1),
+    "mlterm": ("mlterm", ["mlterm", "--im=none", "-e"], 1.0),
     "alacritty": ("alacritty", ["alacritty", "-e"], 0.15),
     "kitty": ("kitty", ["kitty"], 0.15),
     "konsole": ("konsole", ["konsole", "-e"], 0.15),
-    "xfce4-terminal": ("xfce4-terminal", ["xfce4-terminal", "--disable-server", "-x"], 0.15),
+    "xfce4-terminal": ("xfce4-terminal", xfce4_terminal, 0.15),
     "zutty": ("zutty", ["zutty", "-e"], 0.15),
     "tmux": ("tmux", tmux(""), 0.15),
     "tmux-extended-keys": ("tmux", tmux("set -s extended-keys on\n"), 0.15),
-    "screen": ("screen", ["xterm", "-e", "screen", "-S", "keycorpus"], 0.15),
+    # screen's command key (Ctrl-A) moved to Ctrl-T, which no key of the script is.
+    "screen": ("screen", OUTER_XTERM + ["screen", "-e", "^Tt", "-S", "keycorpus"], 0.15),
     "mosh": ("mosh", mosh_command, 0.2),
 }
 
@@ -106,6 +126,9 @@ def write_corpus(name, source, recorded):
 
 # The terminals whose window is given the focus before the keys.
 FOCUSED = {"alacritty", "kitty"}
+# The terminals that read a key's X event only when the next event comes: the pointer is moved
+# after each key.
+NUDGED = {"mlterm"}
 
 
 def package_version(package):
@@ -203,6 +226,9 @@ def record(name, display, recorder):
             time.sleep(0.02)
             before = bytes_come(out)
             press_key(display, press)
+            if name in NUDGED:
+                xdotool(display, "mousemove", "41", "40")
+                xdotool(display, "mousemove", "40", "40")
             wait_for_key(out, before, settle)
         os.write(control, b"end\n")
         if not wait_for(out, "after ", 15):

@@ -28,6 +28,7 @@ namespace keys = console::keys;
 // One recorded terminal.
 struct Recording {
   std::string terminal, term;
+  bool insideTmux = false, insideScreen = false;  // TMUX or STY set
   bool kittyKeys = false;
   std::map<std::string, std::string> before, after;  // mode: its report
   // "name modifiers": the bytes; in the order recorded.
@@ -52,6 +53,7 @@ Recording Read(const std::filesystem::path& file) {
     words >> what >> a >> b >> c;
     if (what == "terminal") r.terminal = a;
     if (what == "term") r.term = a;
+    if (what == "inside") (a == "TMUX" ? r.insideTmux : r.insideScreen) = true;
     if (what == "kitty-keys") r.kittyKeys = a == "yes";
     if (what == "before") r.before[a] = b;
     if (what == "after") r.after[a] = b;
@@ -157,7 +159,9 @@ std::optional<std::string> PcBytes(const std::string& key, const std::string& mo
 }
 
 struct KeyRow {
-  std::string terminal, term, key, mods, bytes;
+  std::string terminal, term;
+  bool insideTmux, insideScreen;
+  std::string key, mods, bytes;
   std::vector<std::string> pc;  // what the PC gives for the keys that send these bytes
   bool kittyKeys;
   std::string Name() const {
@@ -198,7 +202,8 @@ std::vector<KeyRow> KeyRows() {
       const std::string key = name.substr(0, space), mods = name.substr(space + 1);
       const std::optional<std::string> pc = PcBytes(key, mods);
       if (bytes.empty() || !pc) continue;
-      KeyRow row{r.terminal, r.term, key, mods, bytes, {*pc}, r.kittyKeys};
+      KeyRow row{r.terminal, r.term, r.insideTmux, r.insideScreen, key,
+                 mods,       bytes,  {*pc},        r.kittyKeys};
       const auto [first, last] = sentBy.equal_range(bytes);
       for (auto other = first; other != last; ++other) row.pc.push_back(other->second);
       if (mods == "Ctrl" && bytes.size() == 1 && bytes[0] >= 1 && bytes[0] <= 26) {
@@ -212,10 +217,12 @@ std::vector<KeyRow> KeyRows() {
 
 // The key bytes the program takes from a key's bytes, read at once and followed by quiet.
 std::string TakenKeys(const KeyRow& row) {
-  // What the program knows of the terminal's keys: its TERM's, and the keyboard protocol where it
-  // answered the protocol's question.
+  // What the program knows of the terminal's keys: its environment's, and the keyboard protocol
+  // where it answered the protocol's question.
   Environment env;
   env.term = row.term;
+  if (row.insideTmux) env.tmux = "set";
+  if (row.insideScreen) env.sty = "set";
   TerminalKeys keys = KeysOf(env);
   keys.kittyProtocol = row.kittyKeys;
   const Decoded d = DecodeKeys(row.bytes, 1000, true, false, keys);

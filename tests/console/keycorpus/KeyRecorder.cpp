@@ -1,14 +1,15 @@
 // Records what a real terminal sends for each key while it is in the programs' own modes: run
-// inside the terminal by record.py, which presses the keys. The terminal is taken and given
-// back by the front end's own code (tty::Take, tty::GiveBack), so the modes are exactly the
-// programs' whatever they become; the mode reports are asked before the take and after the
-// give-back. The control pipe names each key before it is pressed ("key NAME"), "end" ends.
+// inside the terminal by record.py, which presses the keys. The terminal is taken and given back
+// by the front end's own code (tty::Take and the take batch's bytes, tty::GiveBack), so the modes
+// are exactly the programs' whatever they become; the mode reports are asked before the take and
+// after the give-back. The control pipe names each key before it is pressed ("key NAME"), "end"
+// ends.
 //
-// Output, one line each: "term TERM", "before MODE STATE" and "after MODE STATE" (DECRQM's
-// answer; the keyboard protocol's flags as mode "kitty-flags"), "kitty-keys yes|no", and
-// "key NAME HEX" with the bytes the key sent ("-" for none). With --modes it only writes the
-// mode reports. OUTPUT.bytes holds the count of
-// key bytes come so far, so that record.py presses the next key once a key's bytes have come.
+// Output, one line each: "term TERM", "inside TMUX" or "inside STY" where they are set, "before
+// MODE STATE" and "after MODE STATE" (DECRQM's answer; the keyboard protocol's flags as mode
+// "kitty-flags"), "kitty-keys yes|no", and "key NAME HEX" with the bytes the key sent ("-" for
+// none). OUTPUT.bytes holds the count of key bytes come so far, so that record.py presses the
+// next key once a key's bytes have come. With --modes it only writes the mode reports.
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -118,17 +119,25 @@ int main(int argc, char** argv) {
   }
   const char* term = std::getenv("TERM");
   std::fprintf(out, "term %s\n", term != nullptr ? term : "");
+  // Inside tmux or screen the front end knows it from these as well as from TERM.
+  for (const char* name : {"TMUX", "STY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') std::fprintf(out, "inside %s\n", name);
+  }
   const int fd = tty::Fd();
   for (const auto& [mode, state] : AskModes(fd)) {
     std::fprintf(out, "before %s %s\n", mode.c_str(), state.c_str());
   }
 
-  // The take as the programs do it, and their answers taken as the front end takes them.
+  // The take as the programs do it (the take batch of the front end's conversation), and
+  // their answers taken as the front end takes them.
   const auto info = console::terminal::LookUpTerminal(term);
   const auto env = console::terminal::ProcessEnvironment();
-  tty::Configure(info.keypadOn, info.keypadOff, console::terminal::AsksModes(env),
-                 info.can.repeat ? console::terminal::RepeatCheck(true) : "");
+  tty::Configure(info.keypadOn, info.keypadOff, console::terminal::AsksModes(env));
   tty::Take();
+  tty::Send(tty::ModesToTake() + (info.can.repeat ? console::terminal::RepeatCheck(true) : "") +
+            std::string(console::terminal::kKeyboardProtocolQuestion) +
+            std::string(console::terminal::kFence));
   bool kittyKeys = false;
   for (const Sequence& s : ReadAnswers(fd, 3000)) {
     if (console::terminal::IsKeyboardProtocolAnswer(s)) {

@@ -50,6 +50,7 @@ def expected_month_file():
     return b"".join(("".join(line) + "]\r\n").encode() for line in lines)
 
 
+SHOWS_QUESTIONS = {"zutty"}  # terminals that print the mode questions they do not know
 SETUP_KEYS = ["x", "F1", "3"]  # the answer 3; the others are no answer
 
 
@@ -74,9 +75,11 @@ def run(name, program, display):
     done = os.path.join(work, "done")
     # Before and after the program: its mode reports; then a long line, to see autowrap, and
     # time for the screenshot.
-    script = ("cd %s; %s --modes before; %s; echo $? > status; %s --modes after; "
+    # zutty shows the questions' last letters: there the screenshot shows the program alone.
+    ask = "%s --modes" % recorder if name not in SHOWS_QUESTIONS else "true"
+    script = ("cd %s; %s before; %s; echo $? > status; %s after; "
               "printf 'after:'; printf '%%0100d' 0; echo; touch %s; sleep 30"
-              % (work, recorder, binary, recorder, done))
+              % (work, ask, binary, ask, done))
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)

@@ -104,7 +104,9 @@ TERMINALS = {
     "urxvt": ("rxvt-unicode", ["urxvt", "-e"], 0.1),
     "mlterm": ("mlterm", ["mlterm", "--im=none", "-e"], 1.0),
     "alacritty": ("alacritty", ["alacritty", "-e"], 0.15),
-    "kitty": ("kitty", ["kitty"], 0.15),
+    # Without a window manager kitty's window may start a few rows high: 80 x 25 is asked for.
+    "kitty": ("kitty", ["kitty", "-o", "initial_window_width=80c", "-o",
+                        "initial_window_height=25c"], 0.15),
     "konsole": ("konsole", ["konsole", "-e"], 0.15),
     "xfce4-terminal": ("xfce4-terminal", xfce4_terminal, 0.15),
     "zutty": ("zutty", ["zutty", "-e"], 0.15),

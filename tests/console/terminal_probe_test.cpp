@@ -36,7 +36,8 @@ TEST(Probe, ChoosesColours) {
       {"unknown", "", -1, false, ColourMode::kAnsi16},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ChooseColours(c.term, c.colorterm, c.terminfo, c.direct), c.mode) << c.term;
+    SCOPED_TRACE(::testing::Message() << "TERM=" << c.term << " COLORTERM=" << c.colorterm);
+    EXPECT_EQ(ChooseColours(c.term, c.colorterm, c.terminfo, c.direct), c.mode);
   }
 }
 
@@ -138,10 +139,11 @@ TEST(Probe, KnowsTheKeysOfTheTerminalsThatSendThemTheirOwnWay) {
       {"TERM unset", Term(""), false, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const TerminalKeys keys = KeysOf(c.env);
-    EXPECT_EQ(keys.lineFeedIsKeypadEnter, c.lineFeedIsKeypadEnter) << c.name;
-    EXPECT_EQ(keys.escBeforeSequenceIsAlt, c.escBeforeSequenceIsAlt) << c.name;
-    EXPECT_FALSE(keys.kittyProtocol) << c.name;
+    EXPECT_EQ(keys.lineFeedIsKeypadEnter, c.lineFeedIsKeypadEnter);
+    EXPECT_EQ(keys.escBeforeSequenceIsAlt, c.escBeforeSequenceIsAlt);
+    EXPECT_FALSE(keys.kittyProtocol);
   }
 }
 
@@ -162,7 +164,10 @@ TEST(Probe, ErasesInColourWhereTheTerminalInFrontDoes) {
       {"ScreenEntryWithoutBce", With(Term("screen.xterm-256color"), &E::sty, "1.a"), false, false},
       {"Tmux", With(Term("xterm-256color"), &E::tmux, "/tmp/tmux-0/default,42,0"), true, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErasesInColour(c.env, c.terminfo), c.erases) << c.name;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ErasesInColour(c.env, c.terminfo), c.erases);
+  }
 }
 
 // Whether characters are repeated: as the terminfo entry says, but not on a terminal that calls
@@ -356,7 +361,10 @@ TEST(Probe, TheWaitForAnswersFitsTheLink) {
       {"a link of 800 ms each way", 1600, true, 4800},
       {"a terminal that answered in 60 s", 60000, false, kMostAnswerMs},
   };
-  for (const auto& c : cases) EXPECT_EQ(AnswerWaitMs(c.roundTripMs, c.ssh), c.waitMs) << c.link;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    EXPECT_EQ(AnswerWaitMs(c.roundTripMs, c.ssh), c.waitMs);
+  }
 }
 
 // Times below are a clock of the test's own: the rules never read the real one.

@@ -33,7 +33,10 @@ TEST(Glyphs, Utf8IsTheCodePageGlyph) {
   } cases[] = {{24, "\u2191"}, {25, "\u2193"},  {26, "\u2192"},  {27, "\u2190"},  {7, "\u2022"},
                {10, "\u25D9"}, {201, "\u2554"}, {205, "\u2550"}, {186, "\u2551"}, {0, " "},
                {'A', "A"},     {130, "\u00E9"}, {219, "\u2588"}};
-  for (const auto& c : cases) EXPECT_EQ(GlyphBytes(c.byte, true), c.utf8) << int(c.byte);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "byte " << int(c.byte));
+    EXPECT_EQ(GlyphBytes(c.byte, true), c.utf8);
+  }
 }
 
 TEST(Glyphs, PlainFallbackDrawsFramesWithPlusMinusBar) {
@@ -44,7 +47,8 @@ TEST(Glyphs, PlainFallbackDrawsFramesWithPlusMinusBar) {
                {186, '|'}, {179, '|'}, {193, '+'}, {24, '^'},  {25, 'v'},  {26, '>'},
                {27, '<'},  {130, 'e'}, {0, ' '},   {'x', 'x'}};
   for (const auto& c : cases) {
-    EXPECT_EQ(GlyphBytes(c.byte, false), std::string(1, c.plain)) << int(c.byte);
+    SCOPED_TRACE(::testing::Message() << "byte " << int(c.byte));
+    EXPECT_EQ(GlyphBytes(c.byte, false), std::string(1, c.plain));
   }
 }
 
@@ -88,8 +92,8 @@ TEST(Sgr, OneCombinedChangeInEachMode) {
       {0x70, 0x0F, ColourMode::kMonochrome, "1;27"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SgrChange(c.from, c.to, c.mode), c.sgr)
-        << c.from << " -> " << int(c.to) << " mode " << int(c.mode);
+    SCOPED_TRACE(::testing::Message() << c.from << " -> " << int(c.to) << " mode " << int(c.mode));
+    EXPECT_EQ(SgrChange(c.from, c.to, c.mode), c.sgr);
   }
 }
 

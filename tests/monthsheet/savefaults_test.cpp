@@ -166,6 +166,7 @@ TEST_F(SaveFaults, TheReportNamesWhichCheckFailed) {
                             FileStep::kRename};
   std::vector<std::string> places;
   for (FileStep step : steps) {
+    SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(step));
     dir.Write("QELMar.DAT", kOldBytes);
     runtime::InjectFault(step, 1, EIO);
     const runtime::Outcome outcome = testsupport::SaveToEnd();

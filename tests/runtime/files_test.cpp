@@ -292,6 +292,7 @@ TEST_F(Files, OnceTheNewFileStandsNothingAfterTheRenameFailsTheSave) {
 TEST_F(Files, AFileSystemThatCannotSyncAFileIsNoFailure) {
   // EINVAL from fsync: the file system has no such thing (some FUSE and network ones).
   for (FileStep step : {FileStep::kSync, FileStep::kCopySync}) {
+    SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(step));
     dir.Write("QELMar.DAT", "old");
     unlink("other");
     if (step == FileStep::kCopySync) {

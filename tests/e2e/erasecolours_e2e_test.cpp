@@ -111,10 +111,7 @@ int CellsDifferingWithoutBce(PtySession& s, int columns, int rows) {
 // Inside GNU screen with TERM naming the terminal outside (`term xterm-256color` in .screenrc),
 // whose entry erases in colour: screen does not, so nothing is erased in colour.
 PtySession::Options InScreenUnderTheOuterEntry(const testsupport::TempDir& dir) {
-  PtySession::Options o = InDirectory(dir.Path()).Sized(80, 25);
-  o.environment["TERM"] = "xterm-256color";
-  o.environment["STY"] = "4242.pts-1.qel";
-  return o;
+  return InDirectory(dir.Path()).Term("xterm-256color").Env("STY", "4242.pts-1.qel");
 }
 
 TEST(ScreenWithoutBce, DataentryShowsEveryCellInItsOwnColours) {

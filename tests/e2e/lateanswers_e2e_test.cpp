@@ -41,13 +41,12 @@ void PrintTo(const Link& c, std::ostream* os) {
   *os << c.name;
 }
 
+// The test answers, as the terminal at the link's far end.
 PtySession::Options OverTheLink(const testsupport::TempDir& dir) {
-  PtySession::Options o;
-  o.workingDirectory = dir.Path();
-  o.answerQueries = false;  // the test answers
-  o.environment["SSH_CONNECTION"] = "10.0.0.1 50000 10.0.0.2 22";
-  o.before = "$ ";
-  return o;
+  return testsupport::InDirectory(dir.Path())
+      .Unanswering()
+      .Env("SSH_CONNECTION", "10.0.0.1 50000 10.0.0.2 22")
+      .Before("$ ");
 }
 
 // Waits for the fence after `from` in what the program sent; the position after it.

@@ -112,10 +112,8 @@ TEST_P(MainScreen, CellByCellWithColoursAndCursor) {
   const Mode& mode = GetParam();
   const console::Frame expected = HeadlessFirstScreen(mode.colours != ColourMode::kMonochrome);
   testsupport::TempDir dir;
-  auto options = InDirectory(dir.Path());
-  options.environment["TERM"] = mode.term;
-  options.environment["COLORTERM"] = mode.colorterm;
-  PtySession s(kDataentry, options);
+  PtySession s(kDataentry,
+               InDirectory(dir.Path()).Term(mode.term).Env("COLORTERM", mode.colorterm));
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); })) << s.Screen().Row(1);
   s.WaitQuiet(50);
   ExpectScreen(s.Screen(), expected, mode.colours, 1, 1);

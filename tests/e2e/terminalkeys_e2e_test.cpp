@@ -20,10 +20,7 @@ using testsupport::kDataentry;
 using testsupport::PtySession;
 
 PtySession::Options On(const testsupport::TempDir& dir, const char* term) {
-  PtySession::Options o;
-  o.workingDirectory = dir.Path();
-  o.environment["TERM"] = term;
-  return o;
+  return testsupport::InDirectory(dir.Path()).Term(term);
 }
 
 // The screen row that shows `text`, or 0.

@@ -34,9 +34,7 @@ class WaysOut : public ::testing::TestWithParam<WayOut> {};
 TEST_P(WaysOut, GiveTheTerminalBackWithTheExitCode) {
   const WayOut& way = GetParam();
   testsupport::TempDir dir;
-  auto options = InDirectory(dir.Path());
-  options.before = kShellScreen;
-  PtySession s(kDataentry, options);
+  PtySession s(kDataentry, InDirectory(dir.Path()).Before(kShellScreen));
   ASSERT_TRUE(s.WaitFor([&] { return MainScreenShown(s); }));
   if (!way.keys.empty()) s.Send(way.keys);
   if (way.signal != 0) s.Signal(way.signal);

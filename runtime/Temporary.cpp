@@ -100,8 +100,12 @@ bool CarryOwnerAndMode(int fd, const struct stat& old, mode_t mode) {
   // already has needs no call (FAT has one mode for every file, and no fchmod).
   if ((now.st_mode & 07777) == (mode & 07777)) return true;
   if (calls::Chmod(FileStep::kCarryMode, fd, mode & 07777) == 0) return true;
+  // A file system that keeps no modes (ENOSYS) shows every file with the one mode it has: a new
+  // file that shows the old one's stands for it, however much less the caller asked for.
+  const bool noModes = errno == ENOSYS;
   return calls::Stat(FileStep::kCheckTemporary, fd, now) == 0 &&
-         (now.st_mode & 07777) == (mode & 07777);
+         ((now.st_mode & 07777) == (mode & 07777) ||
+          (noModes && (now.st_mode & 07777) == (old.st_mode & 07777)));
 }
 
 void RemoveTemporary(int directory, std::string& name, int& fd) {

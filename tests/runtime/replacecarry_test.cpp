@@ -12,6 +12,7 @@
 #include <string>
 
 #include "runtime/FilesFaults.h"
+#include "runtime/Replace.h"
 #include "tests/support/Child.h"
 #include "tests/support/Replacing.h"
 #include "tests/support/RowName.h"
@@ -49,9 +50,11 @@ class Carry : public ::testing::Test {
 struct Refusal {
   const char* what;
   mode_t oldMode;
+  mode_t mostOpen;  // what the caller allows (the hang-up copy's is the month file's)
   FileStep refused;
   int error;  // what that call gives: ENOSYS, or 0 for a call that works
   bool renamed;
+  mode_t newMode;
 };
 
 class RefusedCalls : public Carry, public ::testing::WithParamInterface<Refusal> {};
@@ -66,27 +69,36 @@ TEST_P(RefusedCalls, RenameOnlyWhereTheNewFileMatchesTheOld) {
     runtime::InjectFault(row.refused, 1, row.error);
     runtime::InjectFault(row.refused, 2, row.error);
   }
-  const int number = Replace("QELMar.DAT", "new");
+  runtime::Replacement file;
+  int number = runtime::BeginReplace(file, "QELMar.DAT", row.mostOpen);
+  if (number == 0) number = runtime::WriteReplace(file, "new");
+  if (number == 0) number = runtime::CommitReplace(file);
   umask(mask);
   EXPECT_EQ(number, 0);
   EXPECT_EQ(dir.Read("QELMar.DAT"), "new");
   EXPECT_EQ(CarriedInode("QELMar.DAT") != before, row.renamed);
   struct stat after {};
   ASSERT_EQ(stat("QELMar.DAT", &after), 0);
-  EXPECT_EQ(after.st_mode & 07777, row.oldMode);
+  EXPECT_EQ(after.st_mode & 07777, row.newMode);
   EXPECT_EQ(dir.List(), "QELMar.DAT") << "no temporary file stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RefusedCalls,
-                         ::testing::Values(Refusal{"owner and mode already right, fchown refused",
-                                                   0600, FileStep::kCarryOwner, ENOSYS, true},
-                                           Refusal{"owner and mode already right, fchmod refused",
-                                                   0600, FileStep::kCarryMode, ENOSYS, true},
-                                           Refusal{"another mode, fchmod refused", 0644,
-                                                   FileStep::kCarryMode, ENOSYS, false},
-                                           Refusal{"another mode, fchmod allowed", 0644,
-                                                   FileStep::kCarryMode, 0, true}),
-                         [](const auto& info) { return testsupport::RowName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RefusedCalls,
+    ::testing::Values(
+        Refusal{"owner and mode already right, fchown refused", 0600, 07777, FileStep::kCarryOwner,
+                ENOSYS, true, 0600},
+        Refusal{"owner and mode already right, fchmod refused", 0600, 07777, FileStep::kCarryMode,
+                ENOSYS, true, 0600},
+        Refusal{"another mode, fchmod refused", 0644, 07777, FileStep::kCarryMode, ENOSYS, false,
+                0644},
+        Refusal{"another mode, fchmod allowed", 0644, 07777, FileStep::kCarryMode, 0, true, 0644},
+        Refusal{"less asked for, fchmod allowed", 0600, 0400, FileStep::kCarryMode, 0, true, 0400},
+        Refusal{"less asked for where no file keeps a mode", 0600, 0400, FileStep::kCarryMode,
+                ENOSYS, true, 0600},
+        Refusal{"less asked for, fchmod refused otherwise", 0600, 0400, FileStep::kCarryMode, EPERM,
+                false, 0600}),
+    [](const auto& info) { return testsupport::RowName(info.param.what); });
 
 // The attributes a user keeps on a file (a note, where it was downloaded from) stay with it.
 TEST_F(Carry, UserAttributesStayWithARenamedFile) {

@@ -11,6 +11,7 @@ Display::Display(ColourMode colours, bool utf8, Abilities can) : colours_(colour
   style_.utf8 = utf8_;
   style_.can = can;
   info_.erasesCharacters = can.eraseInColour && can.eraseCharacters;
+  info_.erasesDisplay = can.eraseInColour && can.eraseDisplayInColour;
 }
 
 void Display::Resize(std::optional<WindowSize> size) {

@@ -18,6 +18,8 @@ struct DisplayInfo {
   ColourMode colours = ColourMode::kAnsi16;
   // The terminal erases a count of characters (ech) in the current background (bce).
   bool erasesCharacters = false;
+  // Erasing the display fills with the current background as well.
+  bool erasesDisplay = false;
 };
 
 // A cell's size in pixels, guessed at 8 x 16 when the terminal did not say.

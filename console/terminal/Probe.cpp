@@ -62,6 +62,14 @@ bool HasAlternateScreen(const Environment& env) {
   return env.term.rfind("linux", 0) != 0 && env.sty.empty();
 }
 
+bool ErasesDisplayInColour(const Environment& env) {
+  if (UnderMultiplexer(env)) return true;
+  for (std::string_view name : kTermsThatEraseTheDisplayInColour) {
+    if (env.term.rfind(name, 0) == 0) return true;
+  }
+  return env.termProgram == "WezTerm";
+}
+
 bool UnderMultiplexer(const Environment& env) {
   return !env.tmux.empty() || !env.sty.empty() || env.term.rfind("tmux", 0) == 0 ||
          env.term.rfind("screen", 0) == 0;

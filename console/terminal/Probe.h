@@ -82,6 +82,20 @@ inline constexpr std::string_view kTerminalsThatDoNotRepeat[] = {
 };
 bool Repeats(const Environment& env, bool terminfoSaysSo);
 
+// Whether a terminal that erases in colour (bce) also erases the whole display in colour, so that
+// a full frame's clear needs no row erased besides: the Linux console and alacritty by their
+// names, WezTerm by the name it gives, and tmux and GNU screen, which draw their panes themselves.
+// Every other terminal erases each row as well (some 125 bytes of a full frame): xterm.js keeps
+// its own background on "erase display" (it pushes the screen into its history there), and it
+// calls itself xterm-256color like xterm and the others that do not, in the code editors and in
+// the browser terminals that embed it alike, which name themselves nowhere a program can read.
+// (kitty's and foot's entries say no bce: they are sent no coloured clear at all.)
+inline constexpr std::string_view kTermsThatEraseTheDisplayInColour[] = {
+    "linux",      // the Linux console
+    "alacritty",  // and its own entries, alacritty-direct
+};
+bool ErasesDisplayInColour(const Environment& env);
+
 // The queries sent to learn about graphics: the kitty graphics query, whether those graphics
 // take PNG files (a PNG of one pixel, which a terminal without PNG answers with an error), the
 // cell size and the text area's size in pixels, and last the device attributes (the fence below).

@@ -243,6 +243,7 @@ TerminalFrontEnd* Attach() {
   Environment env = ProcessEnvironment();
   info.can.eraseInColour = ErasesInColour(env, info.can.eraseInColour);
   info.can.repeat = Repeats(env, info.can.repeat);
+  info.can.eraseDisplayInColour = ErasesDisplayInColour(env);
   tty::Configure(info.keypadOn, info.keypadOff, AsksModes(env));
   if (!signals::OpenWakePipe()) {
     CannotSetUp();

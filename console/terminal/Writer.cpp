@@ -261,11 +261,17 @@ class FrameWriter {
       pen_.attrKnown = false;
       UseAttribute(out_, pen_, attr, style_.colours);
       out_ += "\x1b[2J";
-      // A terminal that keeps its own background on "erase display" (xterm.js pushes the
-      // screen into its history there, as the code editors have it) takes it from "erase line".
-      out_ += "\x1b[H\x1b[2K";
-      for (int row = 2; row <= style_.terminalRows; ++row) out_ += "\n\x1b[2K";
-      Place(1, style_.terminalRows);
+      if (style_.can.eraseDisplayInColour) {
+        pen_.placeKnown = false;  // erasing the display leaves the cursor where it was
+        pen_.rowKnown = false;
+      } else {
+        // A terminal that keeps its own background on "erase display" (xterm.js pushes the
+        // screen into its history there, as the code editors have it) takes it from "erase
+        // line".
+        out_ += "\x1b[H\x1b[2K";
+        for (int row = 2; row <= style_.terminalRows; ++row) out_ += "\n\x1b[2K";
+        Place(1, style_.terminalRows);
+      }
       Cleared(attr);
       return;
     }

@@ -22,12 +22,13 @@ namespace console::terminal {
 // What a terminal can do beyond printing and moving, from its terminfo entry: erasing fills with
 // the current background (bce), erase a count of characters (ech, CSI n X), erase to the end of
 // the line (el, CSI K), repeat the last character (rep, CSI n b). Without them the cells are
-// printed.
+// printed. From the terminal's name: erasing the display fills with the background too.
 struct Abilities {
   bool eraseInColour = false;
   bool eraseCharacters = false;
   bool eraseLine = false;
   bool repeat = false;
+  bool eraseDisplayInColour = false;
 };
 
 struct Style {

@@ -45,7 +45,7 @@ TEST(Probe, ChoosesColours) {
 struct EnvironmentCase {
   const char* name;
   Environment env;
-  bool utf8, ssh, sextants, asksModes, multiplexer, alternateScreen;
+  bool utf8, ssh, sextants, asksModes, multiplexer, alternateScreen, erasesDisplay;
 };
 
 void PrintTo(const EnvironmentCase& c, std::ostream* os) {
@@ -74,43 +74,51 @@ TEST_P(EnvironmentRules, SayWhatTheTerminalCanDo) {
   EXPECT_EQ(AsksModes(c.env), c.asksModes);
   EXPECT_EQ(UnderMultiplexer(c.env), c.multiplexer);
   EXPECT_EQ(HasAlternateScreen(c.env), c.alternateScreen);
+  EXPECT_EQ(ErasesDisplayInColour(c.env), c.erasesDisplay);
 }
 
 using E = Environment;
 INSTANTIATE_TEST_SUITE_P(
     Table, EnvironmentRules,
     ::testing::Values(
-        EnvironmentCase{"Xterm", Term("xterm-256color"), true, false, false, true, false, true},
-        EnvironmentCase{"Kitty", Term("xterm-kitty"), true, false, true, true, false, true},
-        EnvironmentCase{"Foot", Term("foot-extra"), true, false, true, true, false, true},
+        EnvironmentCase{"Alacritty", Term("alacritty"), true, false, false, true, false, true,
+                        true},
+        EnvironmentCase{"VisualStudioCode", With(Term("xterm-256color"), &E::termProgram, "vscode"),
+                        true, false, false, true, false, true, false},
+        EnvironmentCase{"Xterm", Term("xterm-256color"), true, false, false, true, false, true,
+                        false},
+        EnvironmentCase{"Kitty", Term("xterm-kitty"), true, false, true, true, false, true, false},
+        EnvironmentCase{"Foot", Term("foot-extra"), true, false, true, true, false, true, false},
         EnvironmentCase{"WezTerm", With(Term("xterm-256color"), &E::termProgram, "WezTerm"), true,
-                        false, true, true, false, true},
-        EnvironmentCase{"LinuxConsole", Term("linux"), true, false, false, false, false, false},
+                        false, true, true, false, true, true},
+        EnvironmentCase{"LinuxConsole", Term("linux"), true, false, false, false, false, false,
+                        true},
         EnvironmentCase{"OverSsh",
                         With(Term("xterm"), &E::sshConnection, "10.0.0.1 50000 10.0.0.2 22"), true,
-                        true, false, true, false, true},
+                        true, false, true, false, true, false},
         EnvironmentCase{"SshTtyOnly", With(Term("xterm"), &E::sshTty, "/dev/pts/3"), true, true,
-                        false, true, false, true},
+                        false, true, false, true, false},
         EnvironmentCase{"TmuxVariable",
                         With(Term("xterm-256color"), &E::tmux, "/tmp/tmux-0/default,42,0"), true,
-                        false, false, true, true, true},
-        EnvironmentCase{"TmuxTerm", Term("tmux-256color"), true, false, false, true, true, true},
-        EnvironmentCase{"ScreenTerm", Term("screen.xterm-256color"), true, false, false, true, true,
+                        false, false, true, true, true, true},
+        EnvironmentCase{"TmuxTerm", Term("tmux-256color"), true, false, false, true, true, true,
                         true},
+        EnvironmentCase{"ScreenTerm", Term("screen.xterm-256color"), true, false, false, true, true,
+                        true, true},
         EnvironmentCase{"ScreenVariable", With(Term("xterm"), &E::sty, "1234.pts-0.host"), true,
-                        false, false, true, true, false},
+                        false, false, true, true, false, true},
         EnvironmentCase{"LcAllWins",
                         With(With(Term("xterm"), &E::lcAll, "C"), &E::lcCtype, "de_DE.UTF-8"),
-                        false, false, false, true, false, true},
+                        false, false, false, true, false, true, false},
         EnvironmentCase{"LcCtypeWhenLcAllIsEmpty",
                         With(With(Term("xterm"), &E::lang, "C"), &E::lcCtype, "de_DE.UTF-8"), true,
-                        false, false, true, false, true},
+                        false, false, true, false, true, false},
         EnvironmentCase{"Utf8InSmallLetters", With(Term("xterm"), &E::lang, "en_GB.utf8"), true,
-                        false, false, true, false, true},
+                        false, false, true, false, true, false},
         EnvironmentCase{"Latin1", With(Term("xterm"), &E::lang, "en_US.ISO-8859-1"), false, false,
-                        false, true, false, true},
+                        false, true, false, true, false},
         EnvironmentCase{"NoLocale", With(Term("xterm"), &E::lang, ""), false, false, false, true,
-                        false, true}),
+                        false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The keys that differ between terminals by TERM: the LF of alacritty and tmux is their keypad

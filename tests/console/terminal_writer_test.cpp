@@ -191,6 +191,13 @@ TEST(DiffWriter, AFullFrameClearsInItsMostCommonBackgroundAndDrawsOnlyTheRest) {
   for (int row = 2; row <= kRows; ++row) rows += "\n\x1b[2K";
   EXPECT_EQ(DrawFrame(nullptr, f, pen, style),
             "\x1b[0;38;5;231;48;5;19m\x1b[2J" + rows + "\x1b[HA\n\b\x1b[48;5;248m \x1b[H");
+  // A terminal known to erase its display in colour is spared the rows; the cursor's place is
+  // then unknown, and the first cell drawn is reached from the top-left corner.
+  Style wholeDisplay = Erasing();
+  wholeDisplay.can.eraseDisplayInColour = true;
+  Pen wholeDisplayPen;
+  EXPECT_EQ(DrawFrame(nullptr, f, wholeDisplayPen, wholeDisplay),
+            "\x1b[0;38;5;231;48;5;19m\x1b[2J\x1b[HA\n\b\x1b[48;5;248m \x1b[H");
   // Without erasing in colour the clear is in default colours and every cell is drawn.
   Pen plainPen;
   EXPECT_GT(DrawFrame(nullptr, f, plainPen, Style{}).size(), 2000u);

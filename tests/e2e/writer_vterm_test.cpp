@@ -25,6 +25,7 @@ struct Terminal {
   int terminalColumns, terminalRows;
   std::uint32_t leftOutRows = 0;  // on a terminal rows short, the screen rows it does not show
   bool erasesAndRepeats = false;  // bce, ech, el and rep
+  bool erasesDisplay = false;     // and erasing the display fills in colour too
 };
 
 // Fails with the first cells that differ (a few of them) and says how many did.
@@ -146,6 +147,7 @@ TEST_P(WriterProperty, EveryCellShowsTheNewFrame) {
   style.terminalRows = setup.terminalRows;
   style.leftOutRows = setup.leftOutRows;
   if (setup.erasesAndRepeats) style.can = {true, true, true, true};
+  style.can.eraseDisplayInColour = setup.erasesDisplay;
   // The row left out never holds the cursor.
   auto cursorShown = [&](Frame f) {
     while (RowLeftOut(style, f.cursorRow)) f.cursorRow = f.cursorRow % kRows + 1;
@@ -197,7 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         Terminal{"erasingCentred", ColourMode::kIndexed256, true, 101, 31, 0, true},
         Terminal{"erasingOneRowShort", ColourMode::kIndexed256, true, 80, 24, 1u << 24, true},
         Terminal{"erasingTwoRowsShort", ColourMode::kIndexed256, true, 80, 23,
-                 (1u << 2) | (1u << 25), true}),
+                 (1u << 2) | (1u << 25), true},
+        Terminal{"erasingTheDisplayIndexed", ColourMode::kIndexed256, true, 80, 25, 0, true, true},
+        Terminal{"erasingTheDisplayTruecolour", ColourMode::kTrueColour, true, 80, 25, 0, true,
+                 true},
+        Terminal{"erasingTheDisplayOneRowShort", ColourMode::kIndexed256, true, 80, 24, 1u << 24,
+                 true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Outside the 80 x 25 screen a larger terminal stays blank in its default colours.

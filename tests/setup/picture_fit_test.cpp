@@ -49,6 +49,7 @@ struct Terminal {
   const char* name;
   bool kitty;  // else sixel
   int cellW, cellH, columns, rows;
+  bool erasesDisplay = false;  // erases its display and characters in the background (bce)
 };
 
 class QuestionInPixels : public ::testing::TestWithParam<Terminal>, protected QuestionPicture {
@@ -66,7 +67,12 @@ TEST_P(QuestionInPixels, EveryStrokeSurvivesAndTheRestIsBlack) {
   display.kittyGraphics = t.kitty;
   display.sixel = !t.kitty;
   display.colours = console::terminal::ColourMode::kTrueColour;
+  display.erasesCharacters = t.erasesDisplay;
+  display.erasesDisplay = t.erasesDisplay;
   const std::string bytes = pictures::RenderPicture(picture, display);
+  if (t.erasesDisplay) {
+    EXPECT_EQ(bytes.find("X\n"), std::string::npos) << "no row erased after the display";
+  }
   const RgbImage shown =
       t.kitty ? testsupport::DecodeKitty(bytes) : testsupport::DecodeSixel(bytes);
   ASSERT_GT(shown.width, 0);
@@ -170,6 +176,9 @@ std::vector<Terminal> Terminals() {
   // Just large enough for the drawn part once.
   list.push_back({"Kitty_Cells6x13_Window22x11_Once", true, 6, 13, 22, 11});
   list.push_back({"Sixel_Cells6x13_Window22x12_Once", false, 6, 13, 22, 12});
+  // A terminal known to erase its display in the background is sent no row's erase.
+  list.push_back({"Kitty_Cells10x20_Window80x25_ErasesTheDisplay", true, 10, 20, 80, 25, true});
+  list.push_back({"Sixel_Cells10x20_Window100x30_ErasesTheDisplay", false, 10, 20, 100, 30, true});
   return list;
 }
 

@@ -16,14 +16,16 @@ namespace console::terminal::pictures {
 namespace {
 
 // The window outside the picture shows the picture's background, as the whole screen would.
-// Every cell is painted: a terminal that keeps its own background on "erase display" (xterm.js
-// pushes the screen into its history there, as the code editors have it) shows the background
-// all the same. Erasing a row's characters paints it in a few bytes where the terminal can.
+// Every cell is painted unless the terminal is known to erase its display in the background: a
+// terminal that keeps its own background on "erase display" (xterm.js pushes the screen into its
+// history there, as the code editors have it) shows the background all the same. Erasing a
+// row's characters paints it in a few bytes where the terminal can.
 std::string ClearInBackground(const Picture& picture, const DisplayInfo& display) {
   std::string out = "\x1b[0m";
   if (display.colours != ColourMode::kMonochrome)
     out += "\x1b[" + ColourParameter(picture.colours[0], true, display.colours) + "m";
   out += "\x1b[2J\x1b[H";
+  if (display.erasesDisplay) return out;
   const int columns = std::max(display.columns, 0);
   const std::string row = display.erasesCharacters
                               ? "\x1b[" + std::to_string(columns) + "X"

@@ -45,7 +45,6 @@ class Conversation {
   // (the front end's signals) after each read. An answer that comes later is still taken as an
   // answer, never as keys. Nothing once asked.
   void AskAboutGraphics(const std::function<void()>& betweenReads);
-  bool AskedGraphics() const { return probe_.AskedGraphics(); }
 
   // Waits, bounded by what the link has shown, for the answers the terminal still owes, and takes
   // them as answers (keys typed meanwhile are dropped): the terminal is given back next. A

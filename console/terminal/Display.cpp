@@ -1,6 +1,7 @@
 #include "console/terminal/Display.h"
 
 #include "console/ScreenMemory.h"
+#include "console/terminal/Glyphs.h"
 #include "console/terminal/Notice.h"
 #include "console/terminal/ShortScreen.h"
 

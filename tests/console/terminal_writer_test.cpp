@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/CodePage437.h"
+#include "console/terminal/Glyphs.h"
 #include "console/terminal/Writer.h"
 
 namespace console::terminal {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "console/CodePage437.h"
+#include "console/terminal/Glyphs.h"
 #include "console/terminal/Writer.h"
 #include "tests/support/ShownColour.h"
 #include "tests/support/VtScreen.h"

@@ -55,6 +55,41 @@ PerKey PacedKeys(testsupport::PtySession& s, const std::vector<std::string>& key
   return k;
 }
 
+namespace {
+
+PerKey Combine(const std::vector<PerKey>& rounds) {
+  PerKey k;
+  std::vector<double> cpu, medians;
+  for (const PerKey& r : rounds) {
+    k.bytes += r.bytes / static_cast<double>(rounds.size());
+    k.wakeups += r.wakeups / static_cast<double>(rounds.size());
+    k.answered = k.answered && r.answered;
+    cpu.push_back(r.cpuUs);
+    medians.push_back(r.medianBytes);
+  }
+  k.cpuUs = Median(cpu);
+  k.medianBytes = Median(medians);
+  return k;
+}
+
+}  // namespace
+
+Beside PacedBeside(testsupport::PtySession& s, const std::vector<std::string>& keys,
+                   testsupport::PtySession& beside, const std::string& besideKey, int paceMs,
+                   int rounds) {
+  std::vector<PerKey> ours, theirs;
+  const std::size_t part =
+      (keys.size() + static_cast<std::size_t>(rounds) - 1) / static_cast<std::size_t>(rounds);
+  for (std::size_t at = 0; at < keys.size(); at += part) {
+    const std::vector<std::string> these(
+        keys.begin() + static_cast<std::ptrdiff_t>(at),
+        keys.begin() + static_cast<std::ptrdiff_t>(std::min(keys.size(), at + part)));
+    ours.push_back(PacedKeys(s, these, paceMs));
+    theirs.push_back(PacedKeys(beside, std::vector<std::string>(these.size(), besideKey), paceMs));
+  }
+  return {Combine(ours), Combine(theirs)};
+}
+
 std::vector<double> EchoesAfterIdle(testsupport::PtySession& s, const std::string& key,
                                     const std::string& undo, int count, int idleMs) {
   std::vector<double> ms;

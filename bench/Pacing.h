@@ -25,6 +25,17 @@ struct PerKey {
 // is read all the time): typing at kTypingMs, a held key at kHeldMs.
 PerKey PacedKeys(testsupport::PtySession& s, const std::vector<std::string>& keys, int paceMs);
 
+// The keys as PacedKeys sends them, in `rounds` parts, each part followed by as many keys
+// `besideKey` to the program `beside` (the floor), so that both are measured at the same moments
+// of a machine whose load varies: per program the median of the rounds' processor times and the
+// mean of the rest.
+struct Beside {
+  PerKey program, beside;
+};
+Beside PacedBeside(testsupport::PtySession& s, const std::vector<std::string>& keys,
+                   testsupport::PtySession& beside, const std::string& besideKey, int paceMs,
+                   int rounds);
+
 // The time from a key to the first byte of its answer, for keys sent after the program has been
 // idle for `idleMs` each; after each, `undo` (not timed) puts the screen back. Milliseconds.
 std::vector<double> EchoesAfterIdle(testsupport::PtySession& s, const std::string& key,

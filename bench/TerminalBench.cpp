@@ -8,9 +8,10 @@
 // month grid and the idle editor; the time from the start to the first frame, read by a bare
 // reader of the pseudo-terminal without a terminal emulator. Beside them the same screens through
 // ncurses, written as people write it (bench_curses_replay: a window for a box, only what changed
-// drawn; ncurses decides what to send), measured the same way, in the same colours; and the
-// floor, a program that only waits for a key, reads it and writes a move's bytes, measured the
-// same way just after.
+// drawn; ncurses decides what to send), measured the same way, in the same colours, just before;
+// and the floor, a program that only waits for a key, reads it and writes a move's bytes,
+// measured the same way in rounds between dataentry's keys. Processor times are the median of
+// the rounds: the machine's load varies the kernel's part of a key from one moment to the next.
 //
 //   bench_terminal [idle seconds, default 10]
 // QEL_BENCH_DATAENTRY names another build's dataentry to measure instead (the ncurses peer stays
@@ -175,46 +176,52 @@ double StartMs(const Pass& pass, const std::string& frameEnd, const std::string&
 }
 
 // The least a program can do for a key (bench_key_floor: a wait, a read, a move's 58 bytes
-// written), keys sent as dataentry's are, at the same moment: the part of a key's processor time
-// and wake-ups that is the kernel's and the machine's.
+// written), its keys sent as dataentry's are and between them, in rounds, so that both are
+// measured at the same moments: the part of a key's processor time and wake-ups that is the
+// kernel's and the machine's.
 struct Floor {
-  PerKey typed, held;
+  PerKey move, typed, held;
   std::vector<double> echoMs;
 };
-Floor FloorKeys(int count, bool echoes) {
-  testsupport::TempDir dir;
-  PtySession s(QEL_KEY_FLOOR, testsupport::InDirectory(dir.Path()));
-  Floor f;
-  const std::vector<std::string> keys(static_cast<std::size_t>(count), "x");
-  f.typed = bench::PacedKeys(s, keys, bench::kTypingMs);
-  f.held = bench::PacedKeys(s, keys, bench::kHeldMs);
-  if (echoes) f.echoMs = bench::EchoesAfterIdle(s, "x", "", kEchoes, kEchoPauseMs);
-  s.Send("q");
-  s.WaitExit(2000);
-  return f;
-}
 
-Figures Measure(const Pass& pass, int idleSeconds) {
+constexpr int kRounds = 4;  // parts of each run of keys, alternating with the floor's
+
+Figures Measure(const Pass& pass, int idleSeconds, Floor& floor) {
   Figures f;
   testsupport::TempDir dir;
   PtySession s(Program(), Options(dir, pass));
+  PtySession bare(QEL_KEY_FLOOR, testsupport::InDirectory(dir.Path()));
   s.WaitFor([&] { return GridShown(s); }, 5000);
   s.WaitQuiet(100);
   const std::string& out = s.Output();
   // The frame ends with the cursor placed on the grid: its last bytes mark its end.
   const std::string frameEnd = out.substr(out.size() - std::min<std::size_t>(out.size(), 24));
   f.firstFrame = static_cast<double>(out.size() - FrameStart(out, 0));
-  f.move = bench::PacedKeys(s, GridPath(4), bench::kTypingMs);
+  const int rounds = pass.timed ? kRounds : 1;
+  bench::Beside moves = bench::PacedBeside(s, GridPath(4), bare, "x", bench::kTypingMs, rounds);
+  f.move = moves.program;
+  floor.move = moves.beside;
   if (pass.timed) f.idleGrid = IdleFor(s, idleSeconds);
   BytesFor(s, "\r");  // January: its sheet and the editor
-  f.typed = bench::PacedKeys(s, Letters(60), bench::kTypingMs);
+  bench::Beside typed = bench::PacedBeside(s, Letters(60), bare, "x", bench::kTypingMs, rounds);
+  f.typed = typed.program;
+  floor.typed = typed.beside;
   if (pass.timed) {
     BytesFor(s, kHome);
-    f.held = bench::PacedKeys(s, Letters(60), bench::kHeldMs);
+    bench::Beside held = bench::PacedBeside(s, Letters(60), bare, "x", bench::kHeldMs, rounds);
+    f.held = held.program;
+    floor.held = held.beside;
     f.idleEditor = IdleFor(s, idleSeconds);
-    // A letter after a pause, and Left to type the next one over it.
-    f.echoMs = bench::EchoesAfterIdle(s, "Z", kLeft, kEchoes, kEchoPauseMs);
+    // A letter after a pause, and Left to type the next one over it; the floor's between.
+    for (int round = 0; round < kRounds; ++round) {
+      for (double ms : bench::EchoesAfterIdle(s, "Z", kLeft, kEchoes / kRounds, kEchoPauseMs))
+        f.echoMs.push_back(ms);
+      for (double ms : bench::EchoesAfterIdle(bare, "x", "", kEchoes / kRounds, kEchoPauseMs))
+        floor.echoMs.push_back(ms);
+    }
   }
+  bare.Send("q");
+  bare.WaitExit(2000);
   f.helpOpen = BytesFor(s, kF1);
   f.helpClose = BytesFor(s, " ");
   // A resize: the window's contents are unknown, everything is drawn again.
@@ -262,9 +269,8 @@ int main(int argc, char** argv) {
   for (const Pass& pass : passes) {
     bench::Peer peer;
     if (pass.peerColours != nullptr) peer = bench::CursesPeer(script, pass.term, pass.peerColours);
-    const Figures f = Measure(pass, idle);
     Floor floor;
-    if (pass.timed) floor = FloorKeys(64, true);
+    const Figures f = Measure(pass, idle, floor);
     auto withPeer = [&](double v) { return peer.ok ? v : -1.0; };
     std::printf("%s:\n", pass.name);
     Row("first frame", f.firstFrame, "bytes", withPeer(peer.firstFrame));
@@ -276,9 +282,9 @@ int main(int argc, char** argv) {
     Row("typed character (60)", f.typed.bytes, "bytes", withPeer(peer.typed.bytes));
     if (pass.timed) {
       Row("  processor time per move", f.move.cpuUs, "us", withPeer(peer.move.cpuUs),
-          floor.typed.cpuUs);
+          floor.move.cpuUs);
       Row("  wake-ups per move", f.move.wakeups, "", withPeer(peer.move.wakeups),
-          floor.typed.wakeups);
+          floor.move.wakeups);
       Row("  processor time per character", f.typed.cpuUs, "us", withPeer(peer.typed.cpuUs),
           floor.typed.cpuUs);
       Row("  wake-ups per character", f.typed.wakeups, "", withPeer(peer.typed.wakeups),

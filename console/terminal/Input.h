@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/KeyDecoder.h"
 #include "console/terminal/Sequence.h"
+#include "console/terminal/Skip.h"
 #include "console/terminal/TerminalKeys.h"
 
 namespace console::terminal {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/terminal/KeyEvent.h"
+#include "console/terminal/Skip.h"
 #include "console/terminal/TerminalKeys.h"
 
 namespace console::terminal {
@@ -33,15 +34,6 @@ inline constexpr int kAnswerPartMs = 500;
 // No key or answer is longer: a sequence that grows past this is noise (a bad paste, a noisy
 // line) and is skipped to its end without being kept, so that memory stays flat.
 inline constexpr std::size_t kMaxSequenceBytes = 512;
-
-// What the decoder is in the middle of when a read ends: the rest of a sequence it dropped, or
-// of a line end.
-enum class Skip {
-  kNone,
-  kCsiRest,     // parameter and intermediate bytes up to a final byte
-  kStringRest,  // a string's text up to its terminator (BEL or ESC backslash)
-  kLineEnd,     // a CR came: a LF at once after it ends the line (a paste), and is no Enter
-};
 
 struct Decoded {
   std::vector<KeyEvent> events;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "console/terminal/Controls.h"
+
 namespace console::terminal {
 namespace {
 
@@ -53,7 +55,7 @@ std::string SizeNotice(int neededColumns, int neededRows, int columns, int rows,
                                     "of " + SizeText(neededColumns, neededRows) + " or more;",
                                     "this one is " + SizeText(columns, rows) + "."};
   if (!leave.empty()) lines.emplace_back(leave);
-  std::string notice = "\x1b[0m\x1b[2J\x1b[H";
+  std::string notice = std::string(kResetAttributes) + kEraseDisplay + kCursorHome;
   bool first = true;
   for (const std::string& line : lines) {
     for (const std::string& piece : Wrap(line, columns)) {

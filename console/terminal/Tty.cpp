@@ -16,6 +16,7 @@
 
 #include "console/Console.h"
 #include "console/terminal/BoundedWrites.h"
+#include "console/terminal/Controls.h"
 #include "console/terminal/Modes.h"
 #include "console/terminal/OwedAnswers.h"
 #include "console/terminal/Probe.h"
@@ -44,7 +45,7 @@ void SetState(TerminalState s) {
 }
 
 void SetGiveBackBytes() {
-  std::string bytes = "\x1b[0m";
+  std::string bytes = kResetAttributes;
   if (kittyKeys) bytes += kKeyboardProtocolPop;
   bytes += GiveBackModesBytes(found, keypadOff);
   if (bytes.size() > sizeof giveBackBytes) bytes.erase(0, bytes.size() - sizeof giveBackBytes);

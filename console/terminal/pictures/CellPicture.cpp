@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/CodePage437.h"
+#include "console/terminal/Controls.h"
 #include "console/terminal/Pen.h"
 
 namespace console::terminal::pictures {
@@ -42,7 +43,7 @@ char32_t BlockChar(int bits, bool sextant) {
 }
 
 void Position(std::string& out, int row, int column) {
-  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  out += kCsi + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
 // The reduced picture's pixel: the ink of its n x n block of the drawn part.
@@ -59,7 +60,7 @@ std::string Blocks(const IndexedImage& image, const Palette& colours, const Disp
   int reducedH = crop.height > 0 ? (crop.height + n - 1) / n : 0;
   const bool mono = display.colours == ColourMode::kMonochrome;
   const int background = colours[0];
-  std::string out = "\x1b[0m";
+  std::string out = kResetAttributes;
   Pen pen;
   for (int row = 0; row < display.rows; ++row) {
     Position(out, row + 1, 1);
@@ -108,7 +109,7 @@ std::string Blocks(const IndexedImage& image, const Palette& colours, const Disp
       Utf8(out, BlockChar(bits, sextant));
     }
   }
-  out += "\x1b[0m";
+  out += kResetAttributes;
   return out;
 }
 
@@ -116,7 +117,7 @@ std::string Texts(const Palette& colours, const std::vector<PictureText>& texts,
                   const DisplayInfo& display) {
   // The window is already in the background: only the texts are drawn.
   const int background = colours[0];
-  std::string out = "\x1b[0m";
+  std::string out = kResetAttributes;
   Pen pen;
   const std::vector<TextPlace> places = PlaceTexts(texts);
   for (std::size_t k = 0; k < texts.size(); ++k) {
@@ -131,7 +132,7 @@ std::string Texts(const Palette& colours, const std::vector<PictureText>& texts,
       if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
     out += shown;
   }
-  out += "\x1b[0m";
+  out += kResetAttributes;
   return out;
 }
 

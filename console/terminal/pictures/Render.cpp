@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/terminal/Colours.h"
+#include "console/terminal/Controls.h"
 #include "console/terminal/Notice.h"
 #include "console/terminal/pictures/CellPicture.h"
 #include "console/terminal/pictures/Fit.h"
@@ -21,20 +22,20 @@ namespace {
 // history there, as the code editors have it) shows the background all the same. Erasing a
 // row's characters paints it in a few bytes where the terminal can.
 std::string ClearInBackground(const Picture& picture, const DisplayInfo& display) {
-  std::string out = "\x1b[0m";
+  std::string out = kResetAttributes;
   if (display.colours != ColourMode::kMonochrome)
-    out += "\x1b[" + ColourParameter(picture.colours[0], true, display.colours) + "m";
-  out += "\x1b[2J\x1b[H";
+    out += kCsi + ColourParameter(picture.colours[0], true, display.colours) + "m";
+  out += std::string(kEraseDisplay) + kCursorHome;
   if (display.erasesDisplay) return out;
   const int columns = std::max(display.columns, 0);
   const std::string row = display.erasesCharacters
-                              ? "\x1b[" + std::to_string(columns) + "X"
+                              ? kCsi + std::to_string(columns) + "X"
                               : std::string(static_cast<std::size_t>(columns), ' ') + "\r";
   for (int r = 1; r <= display.rows; ++r) {
     out += row;
     if (r < display.rows) out += '\n';
   }
-  return out + "\x1b[H";
+  return out + kCursorHome;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/terminal/Colours.h"
+#include "console/terminal/Controls.h"
 #include "console/terminal/pictures/Fit.h"
 
 namespace console::terminal::pictures {
@@ -76,14 +77,14 @@ std::string EncodeSixel(const IndexedImage& image, const Palette& colours) {
     }
     if (top + 6 < image.height) out += '-';
   }
-  out += "\x1b\\";
+  out += kStringTerminator;
   return out;
 }
 
 std::string EncodeSixelPicture(const IndexedImage& image, const Palette& colours,
                                const DisplayInfo& display, const Crop* drawn) {
   std::vector<std::uint8_t> storage;
-  return "\x1b[H" + EncodeSixel(PictureForWindow(image, display, true, storage, drawn), colours);
+  return kCursorHome + EncodeSixel(PictureForWindow(image, display, true, storage, drawn), colours);
 }
 
 }  // namespace console::terminal::pictures

@@ -58,6 +58,10 @@ int TakeFault(FileStep step) {
       const int error = it->error;
       if (error == kEndProcessHere) raise(SIGKILL);
       armedFaults.erase(it);
+      if (error == kStopProcessHere) {
+        raise(SIGSTOP);
+        return 0;
+      }
       return error;
     }
   }

@@ -34,6 +34,9 @@ enum class FileStep {
 inline constexpr int kShortWrite = -1;
 // The errno value that ends the process at that call instead, as kill -9 or a power cut would.
 inline constexpr int kEndProcessHere = -2;
+// The errno value that stops the process (SIGSTOP) just before that call, as a debugger's
+// breakpoint would; once continued, the call is made.
+inline constexpr int kStopProcessHere = -3;
 
 // Makes the `occurrence`-th call (1 = the next one) of `step` fail with `error`. Several faults
 // may be armed at once; each fires once.

@@ -11,6 +11,7 @@
 
 #include "runtime/ErrorNumbers.h"
 #include "runtime/FileCalls.h"
+#include "runtime/Locks.h"
 
 namespace runtime {
 namespace {
@@ -81,10 +82,19 @@ bool PutBack(int fd, const std::string& head, off_t oldLength) {
          ftruncate(fd, oldLength) == 0 && Synced(fd);
 }
 
-}  // namespace
+// How often a rewrite is made again when the file, read back, does not hold it whole.
+constexpr int kMostRewrites = 10;
 
-int RewriteInPlace(int fd, bool readable, const std::string& content, const std::string& path,
-                   bool& damaged) {
+// True when the file holds exactly `content`, read back.
+bool HoldsWhole(int fd, const std::string& content) {
+  struct stat now {};
+  std::string back;
+  return fstat(fd, &now) == 0 && static_cast<std::size_t>(now.st_size) == content.size() &&
+         ReadHead(fd, content.size(), back) == 0 && back == content;
+}
+
+int RewriteOnce(int fd, bool readable, const std::string& content, const std::string& path,
+                bool& damaged) {
   damaged = false;
   struct stat old {};
   if (fstat(fd, &old) != 0) return ErrorNumber(errno, Io::kWrite, path);
@@ -132,6 +142,24 @@ int RewriteInPlace(int fd, bool readable, const std::string& content, const std:
     Synced(fd);
   }
   return number;
+}
+
+}  // namespace
+
+// Writers of one file meet unguarded where the lock is no one's (a reader holds a read lock) or
+// where one went on past the lock's deadline while the other was stopped in its rewrite: the
+// cut of one may then leave a piece of the other's lines. Each rewrite is read back and, when the
+// file does not hold it whole, made again after a pause that grows, so that the last to end
+// leaves its save whole.
+int RewriteInPlace(int fd, bool readable, const std::string& content, const std::string& path,
+                   bool& damaged) {
+  for (int round = 1;; ++round) {
+    const int number = RewriteOnce(fd, readable, content, path, damaged);
+    if (number != 0 || !readable || round == kMostRewrites || HoldsWhole(fd, content)) {
+      return number;
+    }
+    PauseAtRandom(100L * 1000 << round);
+  }
 }
 
 }  // namespace runtime

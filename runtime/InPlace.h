@@ -10,7 +10,9 @@
 // write from the start of the file and only then is the file cut to its length, so an end in
 // between leaves the new lines first. When the file can be read, the old bytes that the new
 // content goes over (no more: a huge file costs no memory) are kept to put back should a step
-// fail; the rest of the old file stays untouched until the cut.
+// fail; the rest of the old file stays untouched until the cut. The file is read back at the
+// end and the rewrite made again when another writer's bytes are found there, so that two
+// writers that meet with no lock between them leave the last one's save whole.
 #include <string>
 
 namespace runtime {

@@ -1,6 +1,7 @@
 #include "runtime/Locks.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -113,6 +114,12 @@ int LockForWriting(int fd) {
     if (PastDeadline()) return 0;
     pauses.Take();
   }
+}
+
+void PauseAtRandom(long mostNs) {
+  unsigned long drawn = 0;
+  if (mostNs <= 0 || getrandom(&drawn, sizeof drawn, GRND_NONBLOCK) != sizeof drawn) return;
+  clock.pause(static_cast<long>(drawn % static_cast<unsigned long>(mostNs)));
 }
 
 void SetWaitClock(WaitClock use) {

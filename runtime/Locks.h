@@ -38,6 +38,10 @@ void WaitWhileWriterAtWork(int fd);
 // deadline: 0, or -1 with errno for a failure that is not the lock's (the descriptor went bad).
 int LockForWriting(int fd);
 
+// A pause of up to `mostNs`, its length drawn at random: writers that met unguarded and found
+// each other's bytes fall out of step before they write again.
+void PauseAtRandom(long mostNs);
+
 // The clock the waits run on: the milliseconds of a steady clock, and a pause of some
 // nanoseconds. A test sets a virtual one; {nullptr, nullptr} is the real clock again.
 struct WaitClock {

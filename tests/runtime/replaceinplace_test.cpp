@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "runtime/Files.h"
 #include "runtime/FilesFaults.h"
+#include "runtime/Locks.h"
 #include "runtime/ProgramEnd.h"
 #include "tests/support/Child.h"
 #include "tests/support/HeldLocks.h"
@@ -192,7 +194,9 @@ TEST_F(InPlace, AFailureLeavesTheTailPastTheNewLengthAsItWas) {
 
 // Two writers start at the same moment, many times: every time the file is one of the two
 // saves, whole, and both links see it.
-void Race(testsupport::TempDir& dir, bool linked) {
+// Two writers at once, `rounds` times. With `besideReadersLock` a reader holds a read lock on
+// the file meanwhile: the writers' lock is then no one's, and the writers meet unguarded.
+void Race(testsupport::TempDir& dir, bool linked, bool besideReadersLock = false) {
   const std::string first = Lines('A', 71);
   const std::string second = Lines('b', 20);
   constexpr int kRounds = 150;
@@ -201,6 +205,10 @@ void Race(testsupport::TempDir& dir, bool linked) {
     if (linked) {
       unlink("other");
       ASSERT_EQ(link("QELMar.DAT", "other"), 0);
+    }
+    const int reader = besideReadersLock ? open("QELMar.DAT", O_RDONLY | O_CLOEXEC) : -1;
+    if (besideReadersLock) {
+      ASSERT_EQ(testsupport::HoldLock(reader, F_RDLCK), 0);
     }
     int go[2];
     ASSERT_EQ(pipe(go), 0);
@@ -222,6 +230,7 @@ void Race(testsupport::TempDir& dir, bool linked) {
       waitpid(writer, &status, 0);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
     }
+    if (reader >= 0) close(reader);
     const std::string left = dir.Read("QELMar.DAT");
     ASSERT_TRUE(left == first || left == second)
         << "round " << round << ": " << left.size() << " bytes, neither save";
@@ -240,6 +249,47 @@ TEST(Writers, TwoAtOnceOnAPlainFileLeaveOneSaveWhole) {
 TEST(Writers, TwoAtOnceOnAHardLinkedFileLeaveOneSaveWhole) {
   testsupport::TempDir dir;
   Race(dir, true);
+}
+
+TEST(Writers, TwoAtOnceBesideAReadersLockLeaveOneSaveWhole) {
+  testsupport::TempDir dir;
+  Race(dir, true, true);
+}
+
+long long virtualNs = 0;
+
+TEST(Writers, ASaveThatWentOnPastAStoppedOneIsNotCutByItsEnd) {
+  // A run stopped in its rewrite (a debugger) between writing its lines and cutting the file to
+  // their length, and a second save that goes on without the lock once its wait is over: when
+  // the stopped one goes on, its cut must not leave a piece of the second save.
+  testsupport::TempDir dir;
+  dir.Write("QELMar.DAT", Lines('o', 90));
+  ASSERT_EQ(link("QELMar.DAT", "other"), 0);
+  const std::string stopped = Lines('s', 10);
+  const std::string second = Lines('N', 71);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    runtime::InjectFault(FileStep::kCopyTruncate, 1, runtime::kStopProcessHere);
+    _exit(Replace("QELMar.DAT", stopped));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the child was to stop at its cut";
+  virtualNs = 0;
+  runtime::SetWaitClock({[] { return virtualNs / 1000000; }, [](long ns) { virtualNs += ns; }});
+  const int secondSave = Replace("QELMar.DAT", second);
+  runtime::SetWaitClock({nullptr, nullptr});
+  EXPECT_EQ(secondSave, 0);
+  EXPECT_GE(virtualNs / 1000000, runtime::kMostLockWaitMs) << "it waited for the stopped one";
+  EXPECT_EQ(dir.Read("QELMar.DAT"), second);
+  kill(child, SIGCONT);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the stopped one went on to its end";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string left = dir.Read("QELMar.DAT");
+  EXPECT_EQ(left, stopped) << "the last save to end, whole; not " << left.size() << " bytes";
+  EXPECT_EQ(dir.Read("other"), left);
 }
 
 int breakLooks = 0;

@@ -102,7 +102,9 @@ TERMINALS = {
     "xterm-vt340": ("xterm", ["xterm", "-ti", "vt340", "-e"], 0.1),
     "st": ("stterm", ["st", "-e"], 0.1),
     "urxvt": ("rxvt-unicode", ["urxvt", "-e"], 0.1),
-    "mlterm": ("mlterm", ["mlterm", "--im=none", "-e"], 1.0),
+    # mlterm's keys come late and out of step with the key names here (by hand, a key a second,
+    # they come right): it is not in the corpus yet.
+    "mlterm": ("mlterm", ["mlterm", "--im=none", "-e"], 0.3),
     "alacritty": ("alacritty", ["alacritty", "-e"], 0.15),
     # Without a window manager kitty's window may start a few rows high: 80 x 25 is asked for.
     "kitty": ("kitty", ["kitty", "-o", "initial_window_width=80c", "-o",
@@ -128,9 +130,8 @@ def write_corpus(name, source, recorded):
 
 # The terminals whose window is given the focus before the keys.
 FOCUSED = {"alacritty", "kitty"}
-# The terminals that read a key's X event only when the next event comes: the pointer is moved
-# after each key.
-NUDGED = {"mlterm"}
+# The terminals that take their keys some seconds after the recorder has started.
+SLOW_STARTS = {"mlterm": 5}
 
 
 def package_version(package):
@@ -211,7 +212,7 @@ def record(name, display, recorder):
         # No window manager: the focus follows the pointer. alacritty sees the modifiers only
         # once its window is given the focus (which xterm then does not take).
         xdotool(display, "mousemove", "40", "40")
-        time.sleep(0.3)
+        time.sleep(0.3 + SLOW_STARTS.get(name, 0))
         where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=env,
                                capture_output=True, text=True).stdout
         window = [l.split("=")[1] for l in where.splitlines() if l.startswith("WINDOW=")]
@@ -228,9 +229,6 @@ def record(name, display, recorder):
             time.sleep(0.02)
             before = bytes_come(out)
             press_key(display, press)
-            if name in NUDGED:
-                xdotool(display, "mousemove", "41", "40")
-                xdotool(display, "mousemove", "40", "40")
             wait_for_key(out, before, settle)
         os.write(control, b"end\n")
         if not wait_for(out, "after ", 15):

@@ -293,8 +293,9 @@ TEST(KeyCorpus, HoldsEveryKeyOfEveryTerminal) {
     return out;
   };
   for (const Recording& r : corpus) {
-    EXPECT_FALSE(r.term.empty()) << r.terminal;
-    EXPECT_EQ(names(r), names(corpus.front())) << r.terminal;
+    SCOPED_TRACE(r.terminal);
+    EXPECT_FALSE(r.term.empty());
+    EXPECT_EQ(names(r), names(corpus.front()));
   }
 }
 

@@ -721,13 +721,13 @@ TEST(DecoderTables, EveryAltRowGivesItsScanCode) {
 
 TEST(DecoderTables, EveryKeypadAndLinuxConsoleRowGivesItsKey) {
   for (const KeypadKey& row : kKeypadKeys) {
+    SCOPED_TRACE(std::string("SS3 ") + row.final);
     EXPECT_EQ(KeysOf(std::string("\x1bO") + row.final),
-              K({static_cast<unsigned char>(row.character)}))
-        << row.final;
+              K({static_cast<unsigned char>(row.character)}));
   }
   for (const LinuxConsoleKey& row : kLinuxConsoleKeys) {
-    EXPECT_EQ(KeysOf(std::string("\x1b[[") + row.final), X(ScanCodesOf(row.key).plain))
-        << row.final;
+    SCOPED_TRACE(std::string("CSI [ ") + row.final);
+    EXPECT_EQ(KeysOf(std::string("\x1b[[") + row.final), X(ScanCodesOf(row.key).plain));
   }
 }
 

@@ -52,6 +52,7 @@ TEST(MonthReaderFuzzInputs, TheIndependentRulesAgreeWithTheRulesAsWritten) {
       {std::string(80, 'x') + "\r\nnext", {std::string(71, 'x'), "next"}},
   };
   for (Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
     c.entries.resize(12);
     EXPECT_EQ(fuzzcheck::ExpectedEntries(reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
                                          c.bytes.size()),

@@ -65,18 +65,19 @@ class KittyImage : public ::testing::TestWithParam<PixelKind> {};
 TEST_P(KittyImage, DecodesToTheImageItWasMadeFrom) {
   const bool png = GetParam().pixels == pictures::KittyPixels::kPng;
   for (const KittyCase& c : kKittyCases) {
+    SCOPED_TRACE(c.what);
     const std::vector<std::uint8_t> pixels = CasePixels(c);
     console::IndexedImage image{c.width, c.height, pixels};
     const std::optional<std::string> bytes =
         pictures::EncodeKittyImage(image, Identity(), 4, 2, GetParam().pixels);
-    ASSERT_TRUE(bytes.has_value()) << c.what;
+    ASSERT_TRUE(bytes.has_value());
     std::string between;
     std::vector<KittyCommand> commands = KittyCommands(*bytes, between);
-    ASSERT_GE(commands.size(), 2u) << c.what;
-    EXPECT_EQ(between, "\x1b[H") << c.what;
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(between, "\x1b[H");
     // First the earlier image deleted, quietly.
-    EXPECT_EQ(commands[0].keys["a"], "d") << c.what;
-    EXPECT_EQ(commands[0].keys["q"], "2") << c.what;
+    EXPECT_EQ(commands[0].keys["a"], "d");
+    EXPECT_EQ(commands[0].keys["q"], "2");
     const KittyCommand& first = commands[1];
     EXPECT_EQ(first.keys.at("a"), "T");
     EXPECT_EQ(first.keys.at("f"), png ? "100" : "24");
@@ -90,7 +91,7 @@ TEST_P(KittyImage, DecodesToTheImageItWasMadeFrom) {
     std::string data;
     for (std::size_t k = 1; k < commands.size(); ++k) {
       bool last = k + 1 == commands.size();
-      EXPECT_EQ(commands[k].keys.at("m"), last ? "0" : "1") << c.what;
+      EXPECT_EQ(commands[k].keys.at("m"), last ? "0" : "1");
       EXPECT_LE(commands[k].payload.size(), pictures::kKittyChunk);
       if (!last) {
         EXPECT_EQ(commands[k].payload.size(), pictures::kKittyChunk);
@@ -103,13 +104,13 @@ TEST_P(KittyImage, DecodesToTheImageItWasMadeFrom) {
     std::vector<std::uint32_t> rgb;
     if (png) {
       const testsupport::PngFile file = testsupport::DecodePng(FromBase64(data));
-      EXPECT_EQ(file.colourType, 3) << c.what << ": a palette file";
+      EXPECT_EQ(file.colourType, 3) << "a palette file";
       // The palette holds the colours used, each pixel in the fewest bits that tell them apart.
       const std::set<std::uint8_t> used(pixels.begin(), pixels.end());
-      EXPECT_EQ(file.paletteEntries, static_cast<int>(used.size())) << c.what;
-      EXPECT_EQ(file.bitDepth, used.size() <= 2 ? 1 : used.size() <= 4 ? 2 : 4) << c.what;
-      ASSERT_EQ(file.image.width, c.width) << c.what;
-      ASSERT_EQ(file.image.height, c.height) << c.what;
+      EXPECT_EQ(file.paletteEntries, static_cast<int>(used.size()));
+      EXPECT_EQ(file.bitDepth, used.size() <= 2 ? 1 : used.size() <= 4 ? 2 : 4);
+      ASSERT_EQ(file.image.width, c.width);
+      ASSERT_EQ(file.image.height, c.height);
       rgb = file.image.rgb;
     } else {
       const std::string plain = Inflate(FromBase64(data), pixels.size() * 3);
@@ -118,9 +119,9 @@ TEST_P(KittyImage, DecodesToTheImageItWasMadeFrom) {
                                                  static_cast<std::uint8_t>(plain[k + 1]) << 8 |
                                                  static_cast<std::uint8_t>(plain[k + 2])));
     }
-    ASSERT_EQ(rgb.size(), pixels.size()) << c.what;
+    ASSERT_EQ(rgb.size(), pixels.size());
     for (std::size_t k = 0; k < pixels.size(); ++k) {
-      ASSERT_EQ(rgb[k], console::terminal::kPcRgb[pixels[k]]) << c.what << " pixel " << k;
+      ASSERT_EQ(rgb[k], console::terminal::kPcRgb[pixels[k]]) << "pixel " << k;
     }
   }
 }

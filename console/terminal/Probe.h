@@ -102,9 +102,9 @@ bool ErasesDisplayInColour(const Environment& env);
 inline constexpr std::string_view kKittyGraphicsQuery =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 inline constexpr std::string_view kKittyPngQuery =
-    "\x1b_Gi=32,a=q,t=d,f=100;"
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABAQMAAAAl21bKAAAAA1BMVEUAAACnej3aAAAACklE"
-    "QVR42mNgAAAAAgAB5Sfe/AAAAABJRU5ErkJggg==\x1b\\";
+    "\x1b_Gi=32,a=q,f=100;"
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABAQAAAAA3bvkkAAAACklEQVR42mNgAAAAAgAB5Sfe/AAAAABJRU5ErkJggg=="
+    "\x1b\\";
 inline constexpr std::string_view kSizeAndAttributeQueries = "\x1b[16t\x1b[14t\x1b[c";
 
 // The queries to send. tmux and screen pass no kitty graphics and would keep the kitty query's

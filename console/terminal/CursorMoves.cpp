@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/terminal/Controls.h"
+
 namespace console::terminal {
 
 namespace {
@@ -25,7 +27,7 @@ class Short {
   }
   // CSI n final.
   void Csi(int n, char final) {
-    Add("\x1b[");
+    Add(kCsi);
     Number(n);
     Add(final);
   }
@@ -60,7 +62,7 @@ Short ColumnOnly(int column) {
 
 std::string CursorMove(const Pen& pen, int column, int row) {
   Short best;
-  best.Add("\x1b[");
+  best.Add(kCsi);
   if (row != 1 || column != 1) {
     best.Number(row);
     if (column != 1) {

@@ -1,6 +1,7 @@
 #include "console/terminal/Display.h"
 
 #include "console/ScreenMemory.h"
+#include "console/terminal/Controls.h"
 #include "console/terminal/Glyphs.h"
 #include "console/terminal/Notice.h"
 #include "console/terminal/ShortScreen.h"
@@ -109,8 +110,8 @@ std::string Display::PictureBytes() {
   // A graphics screen has no text cursor; the picture clears the window itself, in its
   // background colour.
   std::string bytes = "\x1b[?25l";
-  bytes +=
-      renderer_.draw != nullptr ? renderer_.draw(*picture_, info_) : std::string("\x1b[0m\x1b[2J");
+  bytes += renderer_.draw != nullptr ? renderer_.draw(*picture_, info_)
+                                     : std::string(kResetAttributes) + kEraseDisplay;
   shown_ = Shown::kPicture;
   shownAnything_ = true;
   pen_ = Pen{};

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "console/terminal/Controls.h"
+
 namespace console::terminal {
 namespace {
 
@@ -56,7 +58,7 @@ void UseAttribute(std::string& out, Pen& pen, std::uint8_t attr, ColourMode colo
   if (pen.attrKnown && pen.attr == attr) return;
   const std::string sgr = SgrChange(pen.attrKnown ? pen.attr : -1, attr, colours);
   if (!sgr.empty()) {
-    out += "\x1b[";
+    out += kCsi;
     out += sgr;
     out += 'm';
   }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "console/terminal/Controls.h"
+
 namespace console::terminal {
 namespace {
 
@@ -142,7 +144,8 @@ void TakeKittyGraphicsAnswer(const Sequence& s, DisplayInfo& display) {
 }
 
 std::string RepeatCheck(bool utf8) {
-  return std::string("\x1b[H") + (utf8 ? "\xe2\x95\x90" : "=") + "\x1b[2b\x1b[?6n\x1b[H\x1b[2K";
+  return std::string(kCursorHome) + (utf8 ? "\xe2\x95\x90" : "=") + "\x1b[2b\x1b[?6n" +
+         kCursorHome + kEraseLine;
 }
 
 bool IsCursorPlace(const Sequence& s) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/CodePage437.h"
+#include "console/terminal/Controls.h"
 #include "console/terminal/CursorMoves.h"
 #include "console/terminal/Glyphs.h"
 
@@ -117,7 +118,7 @@ class FrameWriter {
       const std::uint8_t attr = CommonAttribute();
       pen_.attrKnown = false;
       UseAttribute(out_, pen_, attr, style_.colours);
-      out_ += "\x1b[2J";
+      out_ += kEraseDisplay;
       if (style_.can.eraseDisplayInColour) {
         pen_.placeKnown = false;  // erasing the display leaves the cursor where it was
         pen_.rowKnown = false;
@@ -125,14 +126,14 @@ class FrameWriter {
         // A terminal that keeps its own background on "erase display" (xterm.js pushes the
         // screen into its history there, as the code editors have it) takes it from "erase
         // line".
-        out_ += "\x1b[H\x1b[2K";
+        out_ += std::string(kCursorHome) + kEraseLine;
         for (int row = 2; row <= style_.terminalRows; ++row) out_ += "\n\x1b[2K";
         Place(1, style_.terminalRows);
       }
       Cleared(attr);
       return;
     }
-    out_ += "\x1b[0m\x1b[2J";
+    out_ += std::string(kResetAttributes) + kEraseDisplay;
     pen_.attrKnown = false;
     if (style_.colours == ColourMode::kMonochrome) Cleared(0x07);
   }
@@ -241,7 +242,7 @@ class FrameWriter {
           out_ += "\x1b[K";
           return;
         }
-        const std::string erase = "\x1b[" + std::to_string(count) + "X";
+        const std::string erase = kCsi + std::to_string(count) + "X";
         if (ErasesInColour() && style_.can.eraseCharacters && last < kColumns &&
             erase.size() + 4 < static_cast<std::size_t>(count)) {
           out_ += erase;  // the cursor stays where it is
@@ -257,7 +258,7 @@ class FrameWriter {
       const std::string glyph = Glyph(column, row);
       out_ += glyph;
       const int more = count - 1;
-      const std::string repeat = "\x1b[" + std::to_string(more) + "b";
+      const std::string repeat = kCsi + std::to_string(more) + "b";
       if (more > 0 && style_.can.repeat &&
           repeat.size() < glyph.size() * static_cast<std::size_t>(more)) {
         out_ += repeat;

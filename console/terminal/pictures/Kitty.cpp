@@ -1,6 +1,7 @@
 #include "console/terminal/pictures/Kitty.h"
 
 #include "console/terminal/Colours.h"
+#include "console/terminal/Controls.h"
 #include "console/terminal/pictures/Compress.h"
 #include "console/terminal/pictures/Fit.h"
 #include "console/terminal/pictures/PalettePng.h"
@@ -34,7 +35,7 @@ std::optional<std::string> EncodeKittyImage(const IndexedImage& image, const Pal
   const std::string data = Base64(*payload);
   const std::string format = pixels == KittyPixels::kPng ? "f=100," : "f=24,o=z,";
   std::string out(kKittyDeleteAll);
-  out += "\x1b[H";
+  out += kCursorHome;
   for (std::size_t at = 0; at < data.size() || at == 0; at += kKittyChunk) {
     bool more = at + kKittyChunk < data.size();
     out += "\x1b_G";
@@ -46,7 +47,7 @@ std::optional<std::string> EncodeKittyImage(const IndexedImage& image, const Pal
     if (at != 0) out += "q=2,";
     out += more ? "m=1;" : "m=0;";
     out += data.substr(at, kKittyChunk);
-    out += "\x1b\\";
+    out += kStringTerminator;
   }
   return out;
 }

@@ -66,6 +66,7 @@ inline constexpr TerminalKeyRule kTerminalKeyRules[] = {
     {"alacritty", {.lineFeedIsKeypadEnter = true}},  // its keypad Enter and Ctrl-J send LF
     {"tmux", {.lineFeedIsKeypadEnter = true}},       // so do tmux's with the keypad numeric
     {"rxvt", {.escBeforeSequenceIsAlt = true}},      // rxvt-unicode's Alt+Up is ESC ESC [ A
+    {"mlterm", {.escBeforeSequenceIsAlt = true}},    // mlterm's is ESC ESC [ 1 ; 3 A
 };
 TerminalKeys KeysOf(const Environment& env);
 

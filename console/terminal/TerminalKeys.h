@@ -14,8 +14,8 @@ struct TerminalKeys {
   // is on the PC.
   bool lineFeedIsKeypadEnter = false;
   // The terminal sends Alt with a special key as Esc and the key's sequence in one write (the
-  // rxvt family): Esc before a whole key sequence is Alt with that key there. Elsewhere it is
-  // Esc and then the key, as when a link delivers the two presses together.
+  // rxvt family, mlterm): Esc before a whole key sequence is Alt with that key there. Elsewhere
+  // it is Esc and then the key, as when a link delivers the two presses together.
   bool escBeforeSequenceIsAlt = false;
 };
 

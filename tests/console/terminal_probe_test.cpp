@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The keys that differ between terminals by TERM: the LF of alacritty and tmux is their keypad
-// Enter, the rxvt family's Esc before a key's sequence is Alt; every other terminal has neither,
-// and the kitty keyboard protocol waits for the terminal's own word.
+// Enter, the rxvt family's and mlterm's Esc before a key's sequence is Alt; every other terminal
+// has neither, and the kitty keyboard protocol waits for the terminal's own word.
 TEST(Probe, KnowsTheKeysOfTheTerminalsThatSendThemTheirOwnWay) {
   const Environment inTmux = With(Term("screen"), &E::tmux, "/tmp/tmux-0/default,42,0");
   const struct {
@@ -140,6 +140,7 @@ TEST(Probe, KnowsTheKeysOfTheTerminalsThatSendThemTheirOwnWay) {
       {"urxvt", Term("rxvt-unicode-256color"), false, true},
       {"urxvt 88 colours", Term("rxvt-unicode"), false, true},
       {"rxvt", Term("rxvt"), false, true},
+      {"mlterm", Term("mlterm"), false, true},
       {"xterm", Term("xterm-256color"), false, false},
       {"st", Term("st-256color"), false, false},
       {"kitty", Term("xterm-kitty"), false, false},

@@ -87,6 +87,19 @@ def xfce4_terminal(run):
     return ["env", "XDG_CONFIG_HOME=" + CONF, "xfce4-terminal", "--disable-server", "-x"] + run
 
 
+def mlterm(run):
+    # Ctrl+F1 to F4 and Shift+F1 to F7 open, split and switch screens (each another recorder) at
+    # mlterm's defaults: they are given to the program, so that their bytes can be recorded.
+    config = os.path.join(CONF, ".mlterm")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "key"), "w") as f:
+        for feature in ("OPEN_SCREEN", "OPEN_PTY", "NEXT_PTY", "PREV_PTY", "HSPLIT_SCREEN",
+                        "VSPLIT_SCREEN", "NEXT_SCREEN", "PREV_SCREEN", "CLOSE_SCREEN",
+                        "HEXPAND_SCREEN", "VEXPAND_SCREEN"):
+            f.write("UNUSED=%s\n" % feature)
+    return ["env", "HOME=" + CONF, "mlterm", "--im=none", "-e"] + run
+
+
 def mosh_command(run):
     # mosh's server without ssh: it prints its port and key, the client connects to it.
     server = subprocess.run(["mosh-server", "new", "-i", "127.0.0.1", "--"] + run,
@@ -102,9 +115,7 @@ TERMINALS = {
     "xterm-vt340": ("xterm", ["xterm", "-ti", "vt340", "-e"], 0.1),
     "st": ("stterm", ["st", "-e"], 0.1),
     "urxvt": ("rxvt-unicode", ["urxvt", "-e"], 0.1),
-    # mlterm's keys come late and out of step with the key names here (by hand, a key a second,
-    # they come right): it is not in the corpus yet.
-    "mlterm": ("mlterm", ["mlterm", "--im=none", "-e"], 0.3),
+    "mlterm": ("mlterm", mlterm, 0.1),
     "alacritty": ("alacritty", ["alacritty", "-e"], 0.15),
     # Without a window manager kitty's window may start a few rows high: 80 x 25 is asked for.
     "kitty": ("kitty", ["kitty", "-o", "initial_window_width=80c", "-o",
@@ -131,7 +142,7 @@ def write_corpus(name, source, recorded):
 # The terminals whose window is given the focus before the keys.
 FOCUSED = {"alacritty", "kitty"}
 # The terminals that take their keys some seconds after the recorder has started.
-SLOW_STARTS = {"mlterm": 5}
+SLOW_STARTS = {"mlterm": 2}
 
 
 def package_version(package):

@@ -31,9 +31,26 @@ int FillFromFile(void* source, std::uint8_t* into, int room) {
   return runtime::ReadInput(*static_cast<runtime::InputFile*>(source), into, room);
 }
 
+// What stands at the copy's name `name` now.
+CopySight LookAtCopy(const std::string& name) {
+  CopySight sight;
+  sight.looked = true;
+  struct stat info {};
+  if (lstat(name.c_str(), &info) == 0) {
+    sight.present = true;
+    sight.device = info.st_dev;
+    sight.inode = info.st_ino;
+    sight.size = static_cast<unsigned long long>(info.st_size);
+    sight.changedSeconds = info.st_ctim.tv_sec;
+    sight.changedNanoseconds = info.st_ctim.tv_nsec;
+  }
+  return sight;
+}
+
 }  // namespace
 
 void LoadMonthFile() {
+  CopyAtLoad = LookAtCopy(std::string(MonthFileName.View()) + ".save");
   const std::string name = runtime::FindIgnoringCase(MonthFileName.View());
   // A killed run's temporary files go once the sheet shows: neither the sheet nor the save
   // waits for a look through a large directory, and where the lookup above read the directory
@@ -98,8 +115,10 @@ void SaveMonthFile() {
 namespace {
 
 // Writes the copy to `name`, no more open than the month file: true when it is there whole.
-bool WriteCopy(const std::string& name, const std::string& bytes, mode_t mostOpen) {
+// `onlyNew`: never over a file that stands there, or comes there meanwhile (another run's copy).
+bool WriteCopy(const std::string& name, const std::string& bytes, mode_t mostOpen, bool onlyNew) {
   runtime::Replacement file;
+  file.onlyNew = onlyNew;
   return runtime::BeginReplace(file, name, mostOpen) == 0 &&
          runtime::WriteReplace(file, bytes) == 0 && runtime::CommitReplace(file) == 0;
 }
@@ -110,13 +129,27 @@ bool IsFree(const std::string& name) {
   return lstat(name.c_str(), &info) != 0 && errno == ENOENT;
 }
 
-// The copy's name `base` itself (replaced when it holds an earlier copy), or failing that the
-// first of base.1 .. base.9 that is free: true once one holds the copy.
-bool WriteCopyBeside(const std::string& base, const std::string& bytes, mode_t mostOpen) {
-  if (WriteCopy(base, bytes, mostOpen)) return true;
+// True when what stands at the copy's name now is not what the load found there: a copy that
+// another run of the same month made since (two windows closed one after the other, a shutdown
+// that ends them all).
+bool MadeSinceTheLoad(const CopySight& now, const CopySight& atLoad) {
+  return atLoad.looked && now.present &&
+         (!atLoad.present || now.device != atLoad.device || now.inode != atLoad.inode ||
+          now.size != atLoad.size || now.changedSeconds != atLoad.changedSeconds ||
+          now.changedNanoseconds != atLoad.changedNanoseconds);
+}
+
+// The copy's name `base` itself, replaced when it holds an earlier copy (not one made since the
+// load found `atLoad` there), or failing that the first of base.1 .. base.9 that is free: true once
+// one holds the copy. A free name is taken only as new, so that two runs ending at once keep both
+// copies.
+bool WriteCopyBeside(const std::string& base, const std::string& bytes, mode_t mostOpen,
+                     const CopySight& atLoad) {
+  const CopySight now = LookAtCopy(base);
+  if (!MadeSinceTheLoad(now, atLoad) && WriteCopy(base, bytes, mostOpen, !now.present)) return true;
   for (int n = 1; n <= kMostCopyNames; ++n) {
     const std::string name = base + "." + std::to_string(n);
-    if (IsFree(name) && WriteCopy(name, bytes, mostOpen)) return true;
+    if (IsFree(name) && WriteCopy(name, bytes, mostOpen, true)) return true;
   }
   return false;
 }
@@ -136,11 +169,11 @@ void SaveSheetCopy() {
     mostOpen = month.st_mode & 0666;
   }
   const std::string base = monthFile + ".save";
-  if (WriteCopyBeside(base, bytes, mostOpen)) return;
+  if (WriteCopyBeside(base, bytes, mostOpen, CopyAtLoad)) return;
   // The directory takes nothing: the user's home directory.
   const passwd* user = getpwuid(geteuid());
   if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/') return;
-  WriteCopyBeside(std::string(user->pw_dir) + "/" + base, bytes, mostOpen);
+  WriteCopyBeside(std::string(user->pw_dir) + "/" + base, bytes, mostOpen, CopySight{});
 }
 
 }  // namespace monthsheet

@@ -11,6 +11,7 @@ char SelectedMonth[3];
 ShortString<10> MonthFileName;
 bool FileLoaded;
 int MonthFileUnread = 0;
+CopySight CopyAtLoad;
 
 void InitSheet() {
   MonthGrid[1] = "JanFebMarApr";
@@ -23,6 +24,7 @@ void BuildMonthFileName() {
   MonthFileName = "          ";
   FileLoaded = false;
   MonthFileUnread = 0;
+  CopyAtLoad = {};
   const char name[] = {'Q', 'E', 'L', SelectedMonth[0], SelectedMonth[1], SelectedMonth[2], '.',
                        'D', 'A', 'T'};
   for (int pos = 1; pos <= 10; ++pos)

@@ -29,6 +29,17 @@ extern bool FileLoaded;
 // read permission, a disk error); 0 otherwise. Cleared by BuildMonthFileName.
 extern int MonthFileUnread;
 
+// The hang-up copy beside the month file as the load found it, so that a copy that another run
+// of the same month has made since is kept rather than replaced: looked at by LoadMonthFile,
+// forgotten by BuildMonthFileName.
+struct CopySight {
+  bool looked = false;   // the load has looked
+  bool present = false;  // a copy was there
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long changedSeconds = 0, changedNanoseconds = 0;
+};
+extern CopySight CopyAtLoad;
+
 // Sets the month grid and blanks all twelve entries; nothing else changes.
 void InitSheet();
 // Builds MonthFileName from SelectedMonth and clears FileLoaded.
@@ -55,7 +66,8 @@ void SaveMonthFile();
 // `QEL<Mon>.DAT.save` beside the month file, never the month file itself; kept when the program
 // ends by a hang-up with changes not saved. The copy is never more open than the month file.
 // Where that name takes no copy (read-only, a directory, a pipe, another user's link, a full
-// disk) the first free name of `QEL<Mon>.DAT.save.1` to `.save.9` is taken, and where the
+// disk, or a copy made by another run since this one read the month) the first free name of
+// `QEL<Mon>.DAT.save.1` to `.save.9` is taken, and where the
 // directory takes none of them, the same names in the user's home directory. Failures are not
 // reported: the program is ending.
 void SaveSheetCopy();

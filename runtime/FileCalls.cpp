@@ -1,8 +1,10 @@
 #include "runtime/FileCalls.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -128,7 +130,20 @@ int SetAttribute(FileStep step, int fd, const char* name, const void* value, std
   return Repeat(step, [&] { return fsetxattr(fd, name, value, size, 0); });
 }
 
-int Rename(FileStep step, int directory, const char* from, const char* to) {
+int Rename(FileStep step, int directory, const char* from, const char* to, bool noReplace) {
+  if (!noReplace) return Repeat(step, [&] { return renameat(directory, from, directory, to); });
+  const int renamed = Repeat(step, [&] {
+    return static_cast<int>(
+        syscall(SYS_renameat2, directory, from, directory, to, RENAME_NOREPLACE));
+  });
+  if (renamed == 0 || (errno != EINVAL && errno != ENOSYS)) return renamed;
+  // A file system without the flag: a new link fails just as well where a file stands.
+  if (linkat(directory, from, directory, to, 0) == 0) {
+    unlinkat(directory, from, 0);
+    return 0;
+  }
+  if (errno == EEXIST) return -1;
+  // Nor links (FAT): the plain rename, as before.
   return Repeat(step, [&] { return renameat(directory, from, directory, to); });
 }
 

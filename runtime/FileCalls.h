@@ -29,7 +29,9 @@ int LookAt(FileStep step, int directory, const char* name, struct stat& info);
 int Chown(FileStep step, int fd, uid_t owner, gid_t group);
 int Chmod(FileStep step, int fd, mode_t mode);
 int SetAttribute(FileStep step, int fd, const char* name, const void* value, std::size_t size);
-int Rename(FileStep step, int directory, const char* from, const char* to);
+// renameat; with `noReplace`, never over a file that stands at `to` (EEXIST), even one that
+// comes there meanwhile.
+int Rename(FileStep step, int directory, const char* from, const char* to, bool noReplace = false);
 int Remove(FileStep step, int directory, const char* name);
 // flock, waiting for the lock, or not (LOCK_NB) when `wait` is false.
 int Lock(FileStep step, int fd, bool wait);

@@ -65,6 +65,9 @@ struct Replacement {
   std::string asked;      // the name the replacement was asked for
   std::string content;    // every byte written, for the one write of the commit
   bool damaged = false;   // a failed rewrite in place could not put the old bytes back whole
+  // Set before BeginReplace: the name must be free, and a file that stands there, or comes there
+  // before the commit, is never replaced (5).
+  bool onlyNew = false;
 };
 
 // Starts replacing the file `name`: checks the old file, takes its lock and, where it is to be

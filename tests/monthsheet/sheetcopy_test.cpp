@@ -6,14 +6,17 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <ostream>
 #include <string>
 
 #include "monthsheet/MonthSheet.h"
+#include "runtime/FilesFaults.h"
 #include "runtime/StaleTemporaries.h"
 #include "tests/support/MonthRuns.h"
 #include "tests/support/TempDir.h"
@@ -176,6 +179,80 @@ TEST_F(SheetCopy, GoesToTheHomeDirectoryWhenTheDirectoryTakesNothing) {
   }
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(dir.Read("home/QELMar.DAT.save"), MonthFileBytes(Entries));
+}
+
+// Two runs of the same month that end by a hang-up, one after the other or at once: the copy
+// that another run made since this one read the month stays, and this one takes the next name.
+struct SinceCase {
+  const char* name;
+  void (*beforeTheLoad)();
+  void (*afterTheLoad)();
+  const char* save;   // what QELMar.DAT.save holds afterwards ("": this run's sheet)
+  const char* save1;  // what QELMar.DAT.save.1 holds ("": this run's sheet, nullptr: nothing)
+};
+
+void PrintTo(const SinceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// Another run's copy, made as a new file and put at the name.
+void AnotherRunsCopy() {
+  WriteHere("another", "another run's copy");
+  if (rename("another", "QELMar.DAT.save") != 0) ADD_FAILURE() << "could not put the copy";
+}
+
+class CopySinceTheLoad : public SheetCopy, public ::testing::WithParamInterface<SinceCase> {};
+
+TEST_P(CopySinceTheLoad, IsKept) {
+  const SinceCase& c = GetParam();
+  c.beforeTheLoad();
+  ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
+  c.afterTheLoad();
+  EXPECT_EQ(Copy().exitCode, 0);
+  const std::string sheet = MonthFileBytes(Entries);
+  EXPECT_EQ(dir.Read("QELMar.DAT.save"), *c.save == '\0' ? sheet : c.save);
+  if (c.save1 == nullptr) {
+    EXPECT_EQ(dir.List(), "QELMar.DAT.save");
+  } else {
+    EXPECT_EQ(dir.Read("QELMar.DAT.save.1"), *c.save1 == '\0' ? sheet : c.save1);
+    EXPECT_EQ(dir.List(), "QELMar.DAT.save QELMar.DAT.save.1");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CopySinceTheLoad,
+    ::testing::Values(
+        SinceCase{"AnEarlierCopyIsReplaced", [] { WriteHere("QELMar.DAT.save", "earlier"); }, [] {},
+                  "", nullptr},
+        SinceCase{"AnotherRunsCopyIsKept", [] {}, AnotherRunsCopy, "another run's copy", ""},
+        SinceCase{"AnotherRunsCopyOverAnEarlierOneIsKept",
+                  [] { WriteHere("QELMar.DAT.save", "earlier"); }, AnotherRunsCopy,
+                  "another run's copy", ""},
+        SinceCase{"AnEarlierCopyWrittenAgainIsKept",
+                  [] { WriteHere("QELMar.DAT.save", "earlier"); },
+                  [] { WriteHere("QELMar.DAT.save", "written again"); }, "written again", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SheetCopy, ACopyThatComesWhileThisOneIsWrittenIsKept) {
+  // Two runs that end at once (a shutdown): the other run's copy comes at the free name after
+  // this one looked and before it puts its own there.
+  ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    runtime::InjectFault(runtime::FileStep::kRename, 1, runtime::kStopProcessHere);
+    _exit(Copy().exitCode);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the child was to stop before its rename";
+  AnotherRunsCopy();
+  kill(child, SIGCONT);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(dir.Read("QELMar.DAT.save"), "another run's copy");
+  EXPECT_EQ(dir.Read("QELMar.DAT.save.1"), MonthFileBytes(Entries));
+  EXPECT_EQ(dir.List(), "QELMar.DAT.save QELMar.DAT.save.1") << "no temporary file left";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The terminal front end: takes the controlling terminal, shows screen memory (or a picture)
-// through the display, feeds the key decoder's keys to the console, and gives the terminal back
-// exactly at every end: the normal end, Ctrl-C, the ending signals, a crash, a suspend.
+// through the display, pumps the key decoder's keys to the console, sounds the tones, and gives
+// the terminal back exactly at every end: the normal end, Ctrl-C, the ending signals, a crash, a
+// suspend. What it asks the terminal, and every wait for an answer, is the conversation's.
 #include "console/terminal/TerminalFrontEnd.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/Console.h"
 #include "console/FrontEnd.h"
@@ -20,7 +20,6 @@
 #include "console/terminal/Conversation.h"
 #include "console/terminal/Display.h"
 #include "console/terminal/Input.h"
-#include "console/terminal/Modes.h"
 #include "console/terminal/Probe.h"
 #include "console/terminal/Signals.h"
 #include "console/terminal/TermInfo.h"

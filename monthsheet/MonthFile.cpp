@@ -115,10 +115,15 @@ void SaveMonthFile() {
 namespace {
 
 // Writes the copy to `name`, no more open than the month file: true when it is there whole.
-// `onlyNew`: never over a file that stands there, or comes there meanwhile (another run's copy).
-bool WriteCopy(const std::string& name, const std::string& bytes, mode_t mostOpen, bool onlyNew) {
+// Over `only`, when it was looked at: never over another file than the one it saw (another
+// run's copy that stands there or comes there meanwhile), and when it saw none only as new.
+bool WriteCopy(const std::string& name, const std::string& bytes, mode_t mostOpen,
+               const CopySight& only) {
   runtime::Replacement file;
-  file.onlyNew = onlyNew;
+  file.onlyNew = only.looked && !only.present;
+  file.onlyOver = only.looked && only.present;
+  file.overDevice = static_cast<dev_t>(only.device);
+  file.overInode = static_cast<ino_t>(only.inode);
   return runtime::BeginReplace(file, name, mostOpen) == 0 &&
          runtime::WriteReplace(file, bytes) == 0 && runtime::CommitReplace(file) == 0;
 }
@@ -145,11 +150,13 @@ bool MadeSinceTheLoad(const CopySight& now, const CopySight& atLoad) {
 // copies.
 bool WriteCopyBeside(const std::string& base, const std::string& bytes, mode_t mostOpen,
                      const CopySight& atLoad) {
-  const CopySight now = LookAtCopy(base);
-  if (!MadeSinceTheLoad(now, atLoad) && WriteCopy(base, bytes, mostOpen, !now.present)) return true;
+  CopySight now = LookAtCopy(base);
+  // Where the load did not look (the home directory), what stands there is an earlier copy.
+  if (!atLoad.looked && now.present) now.looked = false;
+  if (!MadeSinceTheLoad(now, atLoad) && WriteCopy(base, bytes, mostOpen, now)) return true;
   for (int n = 1; n <= kMostCopyNames; ++n) {
     const std::string name = base + "." + std::to_string(n);
-    if (IsFree(name) && WriteCopy(name, bytes, mostOpen, true)) return true;
+    if (IsFree(name) && WriteCopy(name, bytes, mostOpen, CopySight{true})) return true;
   }
   return false;
 }

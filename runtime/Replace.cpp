@@ -15,6 +15,7 @@
 #include "runtime/InPlace.h"
 #include "runtime/Locks.h"
 #include "runtime/PlainDevice.h"
+#include "runtime/ReplaceOnly.h"
 #include "runtime/StaleTemporaries.h"
 #include "runtime/StayInPlace.h"
 #include "runtime/StoredSpelling.h"
@@ -204,7 +205,7 @@ int BeginReplace(Replacement& file, std::string_view name, mode_t mostOpen, Devi
 
   struct stat old {};
   if (const int number = TakeOldFile(file, name, old, devices)) return number;
-  if (file.onlyNew && (file.oldFd >= 0 || file.device)) return Fail(file, kAccessDenied);
+  if (!MayReplaceWhatStands(file, old)) return Fail(file, kAccessDenied);
   if (file.device) {
     file.state = Replacement::State::kWriting;
     return 0;
@@ -274,8 +275,7 @@ int CommitReplace(Replacement& file) {
 
   const bool hadOld = file.oldFd >= 0;
   LetGoBeforeRename(file);
-  if (calls::Rename(FileStep::kRename, file.where.directory, file.temporary.c_str(),
-                    file.where.name.c_str(), file.onlyNew) != 0) {
+  if (RenameAsAsked(file) != 0) {
     const int err = errno;
     // Refused where the plain write would go through (a sticky directory, a mount point, a
     // rename across file systems): the old file is rewritten in place instead, taken again.

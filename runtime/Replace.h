@@ -65,9 +65,14 @@ struct Replacement {
   std::string asked;      // the name the replacement was asked for
   std::string content;    // every byte written, for the one write of the commit
   bool damaged = false;   // a failed rewrite in place could not put the old bytes back whole
-  // Set before BeginReplace: the name must be free, and a file that stands there, or comes there
-  // before the commit, is never replaced (5).
+  // Set before BeginReplace, for a file that must never take another writer's place (the
+  // hang-up copy; ReplaceOnly.h): with `onlyNew` the name must be free, with `onlyOver` only the
+  // file overDevice/overInode may stand there. Any other file that stands there, or comes there
+  // before the commit, stays (5, or 162 when it came at the rename).
   bool onlyNew = false;
+  bool onlyOver = false;
+  dev_t overDevice = 0;
+  ino_t overInode = 0;
 };
 
 // Starts replacing the file `name`: checks the old file, takes its lock and, where it is to be

@@ -234,25 +234,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SheetCopy, ACopyThatComesWhileThisOneIsWrittenIsKept) {
-  // Two runs that end at once (a shutdown): the other run's copy comes at the free name after
-  // this one looked and before it puts its own there.
-  ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    runtime::InjectFault(runtime::FileStep::kRename, 1, runtime::kStopProcessHere);
-    _exit(Copy().exitCode);
+  // Two runs that end at once (a shutdown): the other run's copy comes at the name after this
+  // one looked and before it puts its own there, over nothing or over the earlier copy both
+  // runs found.
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier copy" : "at a free name");
+    unlink("QELMar.DAT.save");
+    unlink("QELMar.DAT.save.1");
+    if (earlier) WriteHere("QELMar.DAT.save", "earlier");
+    ASSERT_EQ(testsupport::LoadToEnd().exitCode, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      runtime::InjectFault(runtime::FileStep::kRename, 1, runtime::kStopProcessHere);
+      _exit(Copy().exitCode);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the child was to stop before its rename";
+    AnotherRunsCopy();
+    kill(child, SIGCONT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir.Read("QELMar.DAT.save"), "another run's copy");
+    EXPECT_EQ(dir.Read("QELMar.DAT.save.1"), MonthFileBytes(Entries));
+    EXPECT_EQ(dir.List(), "QELMar.DAT.save QELMar.DAT.save.1") << "no temporary file left";
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
-  ASSERT_TRUE(WIFSTOPPED(status)) << "the child was to stop before its rename";
-  AnotherRunsCopy();
-  kill(child, SIGCONT);
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(dir.Read("QELMar.DAT.save"), "another run's copy");
-  EXPECT_EQ(dir.Read("QELMar.DAT.save.1"), MonthFileBytes(Entries));
-  EXPECT_EQ(dir.List(), "QELMar.DAT.save QELMar.DAT.save.1") << "no temporary file left";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "runtime/FileCalls.h"
 #include "runtime/FollowLinks.h"
+#include "runtime/LetterCase.h"
 #include "runtime/Locks.h"
 #include "runtime/StaleTemporaries.h"
 
@@ -135,10 +136,8 @@ std::string FindIgnoringCase(std::string_view name) {
   if (exact.empty() || exact.find('/') != std::string::npos) return exact;
   struct stat info {};
   if (lstat(exact.c_str(), &info) == 0 || errno != ENOENT) return exact;
-  auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
-  auto upper = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; };
   std::string capitals = exact;
-  std::transform(capitals.begin(), capitals.end(), capitals.begin(), upper);
+  std::transform(capitals.begin(), capitals.end(), capitals.begin(), CapitalLetter);
 
   // Another user's file is never preferred to one of the user's own; in a sticky directory that
   // everyone may write, a file of neither the user nor the directory's owner is no candidate at
@@ -154,11 +153,7 @@ std::string FindIgnoringCase(std::string_view name) {
   while (const dirent* entry = readdir(directory)) {
     const std::string_view found(entry->d_name);
     if (MayBeTemporaryOf(found, exact)) temporaries.emplace_back(found);
-    if (found.size() != exact.size()) continue;
-    if (!std::equal(found.begin(), found.end(), exact.begin(),
-                    [&](char a, char b) { return lower(a) == lower(b); })) {
-      continue;
-    }
+    if (!SameIgnoringCase(found, exact)) continue;
     struct stat candidate {};
     if (fstatat(dirfd(directory), entry->d_name, &candidate, AT_SYMLINK_NOFOLLOW) != 0) continue;
     const bool own = candidate.st_uid == geteuid();

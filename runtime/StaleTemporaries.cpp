@@ -14,6 +14,7 @@
 #include "runtime/Deferred.h"
 #include "runtime/FileCalls.h"
 #include "runtime/FollowLinks.h"
+#include "runtime/LetterCase.h"
 
 namespace runtime {
 namespace {
@@ -27,14 +28,6 @@ std::set<std::tuple<dev_t, ino_t, std::string>> scanned;
 
 // What another look through a directory (device, inode) found for a name in small letters.
 std::map<std::tuple<dev_t, ino_t, std::string>, std::vector<std::string>> seen;
-
-std::string InSmallLetters(std::string_view name) {
-  std::string small(name);
-  for (char& c : small) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return small;
-}
 
 // True when `middle` is ".save" or ".save.<digits>": the copies kept beside a file.
 bool IsCopySuffix(const std::string& middle) {

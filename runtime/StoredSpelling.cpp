@@ -7,17 +7,13 @@
 
 #include <algorithm>
 
+#include "runtime/LetterCase.h"
+
 namespace runtime {
 namespace {
 
 char OtherCase(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-  return c;
-}
-
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return c == SmallLetter(c) ? CapitalLetter(c) : SmallLetter(c);
 }
 
 bool Exists(int directory, const char* name) {
@@ -49,9 +45,7 @@ std::string StoredSpelling(int directory, const std::string& name) {
       stored = name;
       break;
     }
-    if (stored.empty() && found.size() == name.size() &&
-        std::equal(found.begin(), found.end(), name.begin(),
-                   [](char a, char b) { return Lower(a) == Lower(b); })) {
+    if (stored.empty() && SameIgnoringCase(found, name)) {
       stored = found;
     }
   }

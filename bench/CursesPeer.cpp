@@ -60,15 +60,6 @@ std::string Headless(const std::string& terminalKey) {
   return terminalKey;
 }
 
-// The bytes one key costs: sent, then everything the program answers until it is quiet.
-double BytesFor(PtySession& s, const std::string& key) {
-  const std::size_t mark = s.Mark();
-  s.Send(key);
-  s.WaitFor([&] { return s.Mark() > mark; }, 2000);
-  s.WaitQuiet(40, 2000);
-  return static_cast<double>(s.Mark() - mark);
-}
-
 std::vector<std::string> Next(std::size_t count) {
   return std::vector<std::string>(count, "n");
 }

@@ -19,6 +19,27 @@ int MsUntil(Clock::time_point t) {
 
 }  // namespace
 
+double BytesFor(testsupport::PtySession& s, const std::string& key) {
+  const std::size_t mark = s.Mark();
+  s.Send(key);
+  s.WaitFor([&] { return s.Mark() > mark; }, 2000);
+  s.WaitQuiet(40, 2000);
+  return static_cast<double>(s.Mark() - mark);
+}
+
+Idle IdleFor(testsupport::PtySession& s, int seconds) {
+  Idle idle;
+  if (seconds <= 0) return idle;
+  const double cpu = CpuNs(s.Pid());
+  const long switches = ContextSwitches(s.Pid());
+  const std::size_t mark = s.Mark();
+  s.Pump(seconds * 1000);
+  idle.wakeups = static_cast<double>(ContextSwitches(s.Pid()) - switches) / seconds;
+  idle.cpuPct = (CpuNs(s.Pid()) - cpu) / (seconds * 1e9) * 100;
+  idle.bytes = static_cast<double>(s.Mark() - mark);
+  return idle;
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());

@@ -1,7 +1,8 @@
 #pragma once
 // Keys sent to a program in a pseudo-terminal as a person sends them, and what the program
-// does for them, counted by the scheduler (/proc/PID/schedstat and status): keys typed one by
-// one, a key held down, a key after the program has been idle.
+// does for them, counted by the scheduler (/proc/PID/schedstat and status): one key and its whole
+// answer, keys typed one by one, a key held down, a key after the program has been idle, and the
+// program left idle.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ struct PerKey {
   double bytes = 0, medianBytes = 0, cpuUs = 0, wakeups = 0;
   bool answered = true;  // every key had an answer within its time
 };
+
+// The bytes one key costs: sent, then everything the program answers until it is quiet.
+double BytesFor(testsupport::PtySession& s, const std::string& key);
+
+// Wake-ups a second, processor time and bytes sent over `seconds` in which nothing is typed.
+struct Idle {
+  double wakeups = 0, cpuPct = 0, bytes = 0;
+};
+Idle IdleFor(testsupport::PtySession& s, int seconds);
 
 // The keys, each sent `paceMs` after the one before, whatever the program does meanwhile (it
 // is read all the time): typing at kTypingMs, a held key at kHeldMs.

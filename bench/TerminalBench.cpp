@@ -32,12 +32,14 @@
 
 #include "bench/CursesPeer.h"
 #include "bench/Pacing.h"
-#include "bench/ProcessCounters.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using bench::BytesFor;
+using bench::Idle;
+using bench::IdleFor;
 using bench::PerKey;
 using testsupport::PtySession;
 using Clock = std::chrono::steady_clock;
@@ -51,32 +53,6 @@ constexpr int kEchoPauseMs = 60;  // the pause before each: the program sleeps i
 const char* Program() {
   const char* other = std::getenv("QEL_BENCH_DATAENTRY");
   return other != nullptr && *other != '\0' ? other : QEL_DATAENTRY;
-}
-
-// The bytes one key costs: sent, then everything the program answers until it is quiet.
-double BytesFor(PtySession& s, const std::string& key) {
-  const std::size_t mark = s.Mark();
-  s.Send(key);
-  s.WaitFor([&] { return s.Mark() > mark; }, 2000);
-  s.WaitQuiet(40, 2000);
-  return static_cast<double>(s.Mark() - mark);
-}
-
-// Wake-ups a second, processor time and bytes sent over `seconds` in which nothing is typed.
-struct Idle {
-  double wakeups = 0, cpuPct = 0, bytes = 0;
-};
-Idle IdleFor(PtySession& s, int seconds) {
-  Idle idle;
-  if (seconds <= 0) return idle;
-  const double cpu = bench::CpuNs(s.Pid());
-  const long switches = bench::ContextSwitches(s.Pid());
-  const std::size_t mark = s.Mark();
-  s.Pump(seconds * 1000);
-  idle.wakeups = static_cast<double>(bench::ContextSwitches(s.Pid()) - switches) / seconds;
-  idle.cpuPct = (bench::CpuNs(s.Pid()) - cpu) / (seconds * 1e9) * 100;
-  idle.bytes = static_cast<double>(s.Mark() - mark);
-  return idle;
 }
 
 // A path through the month grid (4 x 3) on which every key moves the highlight.

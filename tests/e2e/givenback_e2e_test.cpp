@@ -15,6 +15,7 @@ namespace {
 
 using testsupport::Exit;
 using testsupport::PtySession;
+using testsupport::ScreenHas;
 using testsupport::TerminalLike;
 
 struct GivenBackCase {
@@ -28,13 +29,6 @@ void PrintTo(const GivenBackCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-bool Showing(PtySession& s, const std::string& text) {
-  for (int row = 1; row <= s.Screen().Rows(); ++row) {
-    if (s.Screen().Row(row).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 class GivenBack : public ::testing::TestWithParam<GivenBackCase> {};
 
 TEST_P(GivenBack, TheShellsScreenAndAutowrapAreAsFound) {
@@ -44,9 +38,10 @@ TEST_P(GivenBack, TheShellsScreenAndAutowrapAreAsFound) {
   options.like = c.like;
   options.before = "$ qel\r\n";
   PtySession s(*c.program, options);
-  ASSERT_TRUE(s.WaitFor([&] { return Showing(s, c.shown); })) << s.Screen().Row(1);
+  ASSERT_TRUE(s.WaitFor([&] { return ScreenHas(s, c.shown); })) << s.Screen().Row(1);
   s.WaitQuiet(50);
-  EXPECT_FALSE(Showing(s, "ppppp")) << "questions shown as text are cleared: " << s.Screen().Row(1);
+  EXPECT_FALSE(ScreenHas(s, "ppppp"))
+      << "questions shown as text are cleared: " << s.Screen().Row(1);
   s.Send("\x1b");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
   EXPECT_FALSE(s.Screen().AltScreen());
@@ -68,7 +63,7 @@ TEST_P(GivenBack, ABreaksCaretCStaysInSightOnALineOfItsOwn) {
   options.like = c.like;
   options.before = "$ qel\r\n";
   PtySession s(*c.program, options);
-  ASSERT_TRUE(s.WaitFor([&] { return Showing(s, c.shown); })) << s.Screen().Row(1);
+  ASSERT_TRUE(s.WaitFor([&] { return ScreenHas(s, c.shown); })) << s.Screen().Row(1);
   s.WaitQuiet(50);
   s.Send("\x03");
   EXPECT_EQ(s.WaitExit(), (Exit{255, 0}));

@@ -16,6 +16,7 @@ namespace {
 using testsupport::Exit;
 using testsupport::ExpectGivenBack;
 using testsupport::PtySession;
+using testsupport::ScreenHas;
 
 const std::string kProgram = QEL_SETUP;
 constexpr char kShellScreen[] = "$ setup";
@@ -154,12 +155,7 @@ void ExpectTextNoImage(PtySession& s) {
 
 // Too small for the text too: the notice with the text's size, no image.
 void ExpectNoticeNoImage(PtySession& s) {
-  auto showing = [&](const char* text) {
-    for (int row = 1; row <= s.Screen().Rows(); ++row)
-      if (s.Screen().Row(row).find(text) != std::string::npos) return true;
-    return false;
-  };
-  ASSERT_TRUE(s.WaitFor([&] { return showing("21 x 9"); })) << s.Screen().Row(1);
+  ASSERT_TRUE(s.WaitFor([&] { return ScreenHas(s, "21 x 9"); })) << s.Screen().Row(1);
   s.WaitQuiet(50);
   EXPECT_EQ(s.Output().find("\x1bP"), std::string::npos) << "no sixel";
   EXPECT_EQ(s.Output().find("a=T"), std::string::npos) << "no kitty image";

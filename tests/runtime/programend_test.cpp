@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/Child.h"
+#include "tests/support/Sanitizer.h"
 
 namespace {
 
@@ -100,21 +101,10 @@ testsupport::ChildEnd EndInChild(void (*prepare)()) {
 
 char* volatile keptBlock = nullptr;  // so that the allocation cannot be left out
 
-// The address sanitizer ends the program on a new it cannot serve instead of throwing
-// std::bad_alloc, so the test runs only in the builds without it.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QEL_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QEL_ADDRESS_SANITIZER 1
-#endif
-
 TEST(ProgramEnd, MemoryRunningOutIsARunTimeErrorWithTheGiveBack) {
-#ifdef QEL_ADDRESS_SANITIZER
-  GTEST_SKIP() << "the address sanitizer does not throw std::bad_alloc";
-#endif
+  if (testsupport::kAddressSanitizer) {
+    GTEST_SKIP() << "the address sanitizer does not throw std::bad_alloc";
+  }
   const testsupport::ChildEnd end = testsupport::RunInChild([] {
     runtime::OnGiveBack([] { (void)!write(STDOUT_FILENO, "[given back]", 12); });
     return runtime::Main([] {

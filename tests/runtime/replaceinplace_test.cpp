@@ -20,6 +20,7 @@
 #include "tests/support/Child.h"
 #include "tests/support/HeldLocks.h"
 #include "tests/support/Replacing.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -88,20 +89,10 @@ int ReplaceTelling(const std::string& name, const std::string& bytes, bool& dama
   return number;
 }
 
-// The address sanitizer reserves more address space than the limit below allows.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QEL_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QEL_ADDRESS_SANITIZER 1
-#endif
-
 TEST_F(InPlace, AHugeSparseFileIsRewrittenWithinASmallAddressSpace) {
-#ifdef QEL_ADDRESS_SANITIZER
-  GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
-#endif
+  if (testsupport::kAddressSanitizer) {
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+  }
   // Anyone who may write a shared file can make it 1 GiB without taking room: the save puts
   // back only what it overwrites, so it needs no memory of the file's size.
   ASSERT_EQ(truncate("QELMar.DAT", off_t{1} << 30), 0);

@@ -21,6 +21,7 @@
 #include "setup/GraphicsStart.h"
 #include "setup/Program.h"
 #include "tests/support/RowName.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/SetupRun.h"
 #include "tests/support/SmallDisk.h"
 
@@ -272,20 +273,10 @@ TEST_F(Setup, AFileSizeLimitIsError101AndTheOldQelIniStaysWhole) {
 }
 
 // The sanitizers' own checks open pipes; with no descriptor left they report false faults.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST_F(Setup, NoFreeFileHandleIsError4) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizers need file descriptors of their own";
+  if (testsupport::kAddressSanitizer) {
+    GTEST_SKIP() << "the sanitizers need file descriptors of their own";
+  }
   dir.Write("qel.ini", "3");
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);

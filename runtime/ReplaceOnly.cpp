@@ -15,8 +15,8 @@ namespace {
 int Exchange(int directory, const char* from, const char* to) {
   int result;
   do {
-    result = static_cast<int>(
-        syscall(SYS_renameat2, directory, from, directory, to, RENAME_EXCHANGE));
+    result =
+        static_cast<int>(syscall(SYS_renameat2, directory, from, directory, to, RENAME_EXCHANGE));
   } while (result != 0 && errno == EINTR);
   return result;
 }

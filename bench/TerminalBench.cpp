@@ -34,6 +34,7 @@
 #include "bench/Pacing.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/XtermKeys.h"
 
 namespace {
 
@@ -44,8 +45,13 @@ using bench::PerKey;
 using testsupport::PtySession;
 using Clock = std::chrono::steady_clock;
 
-const std::string kRight = "\x1b[C", kLeft = "\x1b[D", kUp = "\x1b[A", kDown = "\x1b[B";
-const std::string kHome = "\x1b[H", kF1 = "\x1bOP", kF3 = "\x1bOR";
+using testsupport::xterm::kDown;
+using testsupport::xterm::kF1;
+using testsupport::xterm::kF3;
+using testsupport::xterm::kHome;
+using testsupport::xterm::kLeft;
+using testsupport::xterm::kRight;
+using testsupport::xterm::kUp;
 
 constexpr int kEchoes = 200;      // keys after a pause, timed one by one
 constexpr int kEchoPauseMs = 60;  // the pause before each: the program sleeps in its wait

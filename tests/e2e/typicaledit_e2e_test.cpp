@@ -10,6 +10,7 @@
 #include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/XtermKeys.h"
 
 namespace {
 
@@ -18,9 +19,12 @@ using testsupport::InDirectory;
 using testsupport::kDataentry;
 using testsupport::PtySession;
 
-// xterm's keys.
-const std::string kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C", kLeft = "\x1b[D";
-const std::string kF1 = "\x1bOP", kF2 = "\x1bOQ";
+using testsupport::xterm::kDown;
+using testsupport::xterm::kF1;
+using testsupport::xterm::kF2;
+using testsupport::xterm::kLeft;
+using testsupport::xterm::kRight;
+using testsupport::xterm::kUp;
 
 constexpr std::uint32_t kBlack = console::terminal::kPcRgb[0];
 constexpr std::uint32_t kBrown = console::terminal::kPcRgb[6];

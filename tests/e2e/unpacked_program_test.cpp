@@ -9,13 +9,16 @@
 #include "tests/support/MonthFileBytes.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/XtermKeys.h"
 
 namespace {
 
 using testsupport::Exit;
 using testsupport::PtySession;
 
-const std::string kRight = "\x1b[C", kUp = "\x1b[A", kF2 = "\x1bOQ";
+using testsupport::xterm::kF2;
+using testsupport::xterm::kRight;
+using testsupport::xterm::kUp;
 
 std::string UnpackedProgram() {
   const char* path = std::getenv("QEL_UNPACKED_DATAENTRY");

@@ -12,13 +12,15 @@ namespace runtime {
 // the names of every version of this layer), and those of the copies kept beside it
 // (`name`.save, `name`.save.1, ...), that belong to the user and that no writer holds: removed.
 // Another user's file of such a name is never touched. The directory is looked through once per
-// run for each name, not on every save: a killed writer's leftovers go at the next run's first
-// save. Best effort: what cannot be looked at or removed stays, and nothing is reported.
+// run for each name, not on every save: a killed writer's leftovers go in the next run, once its
+// screen shows (RemoveStaleTemporariesLater) or at its first save, whichever comes first. Best
+// effort: what cannot be looked at or removed stays, and nothing is reported.
 void RemoveStaleTemporaries(int directory, const std::string& name);
 
-// The same for the file `name`, found as a replacement would find it (links followed): a program
-// calls it before its first save, at a moment when a look through a large directory is not
-// waited for, so that the save itself is as quick there as in an empty directory.
+// The same for the file `name`, found as a replacement would find it (links followed): called
+// before the first save, at a moment when a look through a large directory is not waited for
+// (the programs put it off with RemoveStaleTemporariesLater), so that the save itself is as
+// quick there as in an empty directory.
 void RemoveStaleTemporariesOf(std::string_view name);
 
 // RemoveStaleTemporariesOf(name), put off until the program waits for a key with its screen

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DataentryScreens.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using testsupport::MonthGridShown;
 using testsupport::PtySession;
 using Clock = std::chrono::steady_clock;
 
@@ -49,7 +51,7 @@ struct Opened {
 
 Opened OpenJanuary(const std::string& directory) {
   PtySession s(Program(), testsupport::InDirectory(directory));
-  s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }, 10000);
+  s.WaitFor([&] { return MonthGridShown(s); }, 10000);
   s.WaitQuiet(100, 5000);
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   // The closes too: inotify merges an event with the same one just before it.

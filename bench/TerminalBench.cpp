@@ -32,6 +32,7 @@
 
 #include "bench/CursesPeer.h"
 #include "bench/Pacing.h"
+#include "tests/support/DataentryScreens.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XtermKeys.h"
@@ -42,6 +43,7 @@ using bench::BytesFor;
 using bench::Idle;
 using bench::IdleFor;
 using bench::PerKey;
+using testsupport::MonthGridShown;
 using testsupport::PtySession;
 using Clock = std::chrono::steady_clock;
 
@@ -111,10 +113,6 @@ PtySession::Options Options(const testsupport::TempDir& dir, const Pass& pass) {
   return o;
 }
 
-bool GridShown(PtySession& s) {
-  return s.Screen().Text(34, 5, 3) == "Jan";
-}
-
 // The time from the start to the whole first frame, as a bare reader of the pseudo-terminal
 // sees it (it answers only the question where the cursor is, at once, as a terminal that repeats
 // characters does; the first frame waits for that answer): the program is started and its bytes
@@ -173,7 +171,7 @@ Figures Measure(const Pass& pass, int idleSeconds, Floor& floor) {
   testsupport::TempDir dir;
   PtySession s(Program(), Options(dir, pass));
   PtySession bare(QEL_KEY_FLOOR, testsupport::InDirectory(dir.Path()));
-  s.WaitFor([&] { return GridShown(s); }, 5000);
+  s.WaitFor([&] { return MonthGridShown(s); }, 5000);
   s.WaitQuiet(100);
   const std::string& out = s.Output();
   // The frame ends with the cursor placed on the grid: its last bytes mark its end.

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/DataentryScreens.h"
 #include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using testsupport::Exit;
+using testsupport::MonthGridShown;
 using testsupport::PtySession;
 using testsupport::ScreenHas;
 using testsupport::TerminalLike;
@@ -92,7 +94,7 @@ TEST(OneScreen, ABreakLeavesTheSheetWithItsOwnCaretCOnly) {
   options.like = TerminalLike::kGnuScreen;
   options.environment["STY"] = "4242.pts-0.host";
   PtySession s(testsupport::kDataentry, options);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  ASSERT_TRUE(s.WaitFor([&] { return MonthGridShown(s); }));
   s.Send("\r");
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 24, 3) == "12["; }));
   s.Send("Notes");

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/support/DataentryScreens.h"
 #include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/RowName.h"
@@ -14,6 +15,7 @@ namespace {
 using testsupport::Exit;
 using testsupport::InDirectory;
 using testsupport::kDataentry;
+using testsupport::MonthGridShown;
 using testsupport::PtySession;
 using testsupport::xterm::kF2;
 using testsupport::xterm::kRight;
@@ -32,7 +34,7 @@ TEST_P(Monochrome, EveryHighlightShowsInReverseVideo) {
     }
     return true;
   };
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  ASSERT_TRUE(s.WaitFor([&] { return MonthGridShown(s); }));
   s.WaitQuiet(50);
   EXPECT_TRUE(highlighted(1, 1));
   EXPECT_FALSE(highlighted(2, 1));

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/DataentryScreens.h"
 #include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
@@ -15,6 +16,7 @@ using testsupport::Exit;
 using testsupport::InDirectory;
 using testsupport::kDataentry;
 using testsupport::kSetup;
+using testsupport::MonthGridShown;
 using testsupport::PtySession;
 using testsupport::ScreenHas;
 
@@ -38,7 +40,7 @@ TEST(NoAlternateScreen, ANormalEndLeavesTheClearedScreenWithTheCursorTopLeft) {
   auto options = InDirectory(dir.Path()).Sized(80, 25);
   options.before = "$ dataentry";
   PtySession s(kDataentry, options);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  ASSERT_TRUE(s.WaitFor([&] { return MonthGridShown(s); }));
   s.WaitQuiet(50);
   s.Send("\x1b");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
@@ -56,7 +58,7 @@ TEST(NoAlternateScreen, ANormalEndLeavesTheClearedScreenWithTheCursorTopLeft) {
 TEST(NoAlternateScreen, ABreakLeavesTheSheetWithItsCaretCAndTheCursorOnTheNextLine) {
   testsupport::TempDir dir;
   PtySession s(kDataentry, InDirectory(dir.Path()).Sized(80, 25));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  ASSERT_TRUE(s.WaitFor([&] { return MonthGridShown(s); }));
   s.Send("\r");
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 24, 3) == "12["; }));
   s.Send("Notes");

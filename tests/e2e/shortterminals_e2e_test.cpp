@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/DataentryScreens.h"
 #include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
@@ -17,6 +18,7 @@ using testsupport::Exit;
 using testsupport::InDirectory;
 using testsupport::kDataentry;
 using testsupport::kSetup;
+using testsupport::MonthGridShown;
 using testsupport::PtySession;
 using testsupport::ScreenHas;
 using testsupport::xterm::kF1;
@@ -230,7 +232,7 @@ TEST(Terminal80x24, SetupAsksItsQuestionAndTakesTheAnswer) {
 TEST(Terminal80x24, AResizeToTwoRowsShortLeavesOutTheFramesEdgesAndBackShowsThemAgain) {
   testsupport::TempDir dir;
   PtySession s(kDataentry, InDirectory(dir.Path()).Sized(80, 25));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  ASSERT_TRUE(s.WaitFor([&] { return MonthGridShown(s); }));
   s.WaitQuiet(50);
   const std::string top = s.Screen().Row(2), third = s.Screen().Row(3);
   const std::string inside = s.Screen().Row(24), bottom = s.Screen().Row(25);

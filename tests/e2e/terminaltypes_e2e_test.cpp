@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/DataentryScreens.h"
 #include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
@@ -15,6 +16,7 @@ namespace {
 using testsupport::Exit;
 using testsupport::InDirectory;
 using testsupport::kDataentry;
+using testsupport::MonthGridShown;
 using testsupport::PtySession;
 
 // A terminal that cannot move its cursor: one clear line and exit code 1, never an escape code.
@@ -61,7 +63,7 @@ class UnknownTerminal : public ::testing::TestWithParam<UnknownTerm> {};
 TEST_P(UnknownTerminal, IsTakenAsAnsi) {
   testsupport::TempDir dir;
   PtySession s(kDataentry, InDirectory(dir.Path()).Term(GetParam().term));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; }));
+  ASSERT_TRUE(s.WaitFor([&] { return MonthGridShown(s); }));
   s.Send("\x1b");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/terminal/Writer.h"
+#include "tests/support/DataentryScreens.h"
 #include "tests/support/MonthFileBytes.h"
 #include "tests/support/ProgramsUnderTest.h"
 #include "tests/support/Pty.h"
@@ -17,6 +18,7 @@ namespace {
 using testsupport::Exit;
 using testsupport::InDirectory;
 using testsupport::kDataentry;
+using testsupport::MonthGridShown;
 using testsupport::PtySession;
 
 using testsupport::xterm::kDown;
@@ -39,7 +41,7 @@ bool Highlighted(PtySession& s, int c, int r) {
 }
 
 bool SelectorShown(PtySession& s) {
-  return s.Screen().Text(34, 5, 3) == "Jan" && Highlighted(s, 1, 1);
+  return MonthGridShown(s) && Highlighted(s, 1, 1);
 }
 
 // Rows and columns of the screen's characters and colours, for comparing two moments.

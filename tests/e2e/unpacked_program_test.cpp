@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/DataentryScreens.h"
 #include "tests/support/MonthFileBytes.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TempDir.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using testsupport::Exit;
+using testsupport::MonthGridShown;
 using testsupport::PtySession;
 
 using testsupport::xterm::kF2;
@@ -32,7 +34,7 @@ TEST(UnpackedPackage, SavesAMonthFileWhereItRunsAndQuitsWithZero) {
   PtySession::Options options;
   options.workingDirectory = dir.Path();
   PtySession s(program, options);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(34, 5, 3) == "Jan"; })) << s.Screen().Row(5);
+  ASSERT_TRUE(s.WaitFor([&] { return MonthGridShown(s); })) << s.Screen().Row(5);
   s.Send(kRight);
   s.Send("\r");
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 24, 3) == "12["; })) << s.Screen().Row(24);

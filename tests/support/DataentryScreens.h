@@ -14,4 +14,9 @@ inline bool MainScreenShown(PtySession& s, int originColumn = 1, int originRow =
          vt.Text(originColumn, originRow, console::kColumns).find("QEL") != std::string::npos;
 }
 
+// The month grid stands: its first month's name in its cell.
+inline bool MonthGridShown(PtySession& s) {
+  return s.Screen().Text(34, 5, 3) == "Jan";
+}
+
 }  // namespace testsupport

@@ -18,6 +18,7 @@ using testsupport::Exit;
 using testsupport::MonthGridShown;
 using testsupport::PtySession;
 using testsupport::ScreenHas;
+using testsupport::SheetShown;
 using testsupport::TerminalLike;
 
 struct GivenBackCase {
@@ -96,7 +97,7 @@ TEST(OneScreen, ABreakLeavesTheSheetWithItsOwnCaretCOnly) {
   PtySession s(testsupport::kDataentry, options);
   ASSERT_TRUE(s.WaitFor([&] { return MonthGridShown(s); }));
   s.Send("\r");
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 24, 3) == "12["; }));
+  ASSERT_TRUE(s.WaitFor([&] { return SheetShown(s); }));
   s.Send("Notes");
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 13, 8) == " 1[NOTES"; }));
   s.WaitQuiet(50);

@@ -17,6 +17,7 @@ using testsupport::InDirectory;
 using testsupport::kDataentry;
 using testsupport::MonthGridShown;
 using testsupport::PtySession;
+using testsupport::SheetShown;
 using testsupport::xterm::kF2;
 using testsupport::xterm::kRight;
 
@@ -47,7 +48,7 @@ TEST_P(Monochrome, EveryHighlightShowsInReverseVideo) {
   EXPECT_FALSE(highlighted(1, 1));
   // The file manager's choice.
   s.Send("\r");
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 24, 3) == "12["; }));
+  ASSERT_TRUE(s.WaitFor([&] { return SheetShown(s); }));
   s.Send(kF2);
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(31, 9, 12) == "FILE MANAGER"; }));
   s.WaitQuiet(50);

@@ -19,6 +19,7 @@ using testsupport::kSetup;
 using testsupport::MonthGridShown;
 using testsupport::PtySession;
 using testsupport::ScreenHas;
+using testsupport::SheetShown;
 
 bool Blanks(const std::string& text) {
   return text.find_first_not_of(' ') == std::string::npos;
@@ -60,7 +61,7 @@ TEST(NoAlternateScreen, ABreakLeavesTheSheetWithItsCaretCAndTheCursorOnTheNextLi
   PtySession s(kDataentry, InDirectory(dir.Path()).Sized(80, 25));
   ASSERT_TRUE(s.WaitFor([&] { return MonthGridShown(s); }));
   s.Send("\r");
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 24, 3) == "12["; }));
+  ASSERT_TRUE(s.WaitFor([&] { return SheetShown(s); }));
   s.Send("Notes");
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 13, 8) == " 1[NOTES"; }));
   s.WaitQuiet(50);

@@ -20,6 +20,7 @@ using testsupport::InDirectory;
 using testsupport::kDataentry;
 using testsupport::MonthGridShown;
 using testsupport::PtySession;
+using testsupport::SheetShown;
 
 using testsupport::xterm::kDown;
 using testsupport::xterm::kF1;
@@ -105,8 +106,7 @@ TEST(TypicalEdit, FromTheMonthToTheSavedFileAndBackInASecondRun) {
     s.Send("\r");
     // No file: the cursor on the first column of line 1.
     ASSERT_TRUE(s.WaitFor([&] {
-      return s.Screen().Text(2, 24, 3) == "12[" && s.Screen().CursorColumn() == 5 &&
-             s.Screen().CursorRow() == 13;
+      return SheetShown(s) && s.Screen().CursorColumn() == 5 && s.Screen().CursorRow() == 13;
     })) << s.Screen().Row(24);
     s.Send("Notes for march, 3.");
     ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 13, 22) == " 1[NOTES FOR MARCH, 3."; }))

@@ -17,6 +17,7 @@ namespace {
 using testsupport::Exit;
 using testsupport::MonthGridShown;
 using testsupport::PtySession;
+using testsupport::SheetShown;
 
 using testsupport::xterm::kF2;
 using testsupport::xterm::kRight;
@@ -37,7 +38,7 @@ TEST(UnpackedPackage, SavesAMonthFileWhereItRunsAndQuitsWithZero) {
   ASSERT_TRUE(s.WaitFor([&] { return MonthGridShown(s); })) << s.Screen().Row(5);
   s.Send(kRight);
   s.Send("\r");
-  ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 24, 3) == "12["; })) << s.Screen().Row(24);
+  ASSERT_TRUE(s.WaitFor([&] { return SheetShown(s); })) << s.Screen().Row(24);
   s.Send("From the package.");
   ASSERT_TRUE(s.WaitFor([&] { return s.Screen().Text(2, 13, 20) == " 1[FROM THE PACKAGE."; }))
       << s.Screen().Row(13);

@@ -19,4 +19,9 @@ inline bool MonthGridShown(PtySession& s) {
   return s.Screen().Text(34, 5, 3) == "Jan";
 }
 
+// The month's sheet stands: its last line's number on the bottom row of the window.
+inline bool SheetShown(PtySession& s) {
+  return s.Screen().Text(2, 24, 3) == "12[";
+}
+
 }  // namespace testsupport

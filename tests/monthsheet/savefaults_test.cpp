@@ -338,6 +338,13 @@ void SaveInLockedDirectory(void (*body)(), runtime::Outcome& outcome, bool& skip
   skipped = outcome.exitCode == 99;
 }
 
+// Takes SaveInLockedDirectory's directory away again, so that the next round makes it afresh.
+void RemoveLockedDirectory() {
+  chmod("locked", 0755);
+  unlink("locked/QELMar.DAT");
+  rmdir("locked");
+}
+
 TEST_F(SaveFaults, AFileInADirectoryWithoutWritePermissionIsRewrittenInPlace) {
   runtime::Outcome outcome;
   bool skipped = false;
@@ -383,9 +390,7 @@ TEST_F(SaveFaults, AFailedRewriteInPlacePutsTheOldBytesBackAndNamesItsOwnError) 
     EXPECT_EQ(outcome.exitCode, c.number);
     EXPECT_EQ(dir.Read("locked/QELMar.DAT"), kOldBytes);
     EXPECT_EQ(testsupport::ListOf("locked"), "QELMar.DAT");
-    chmod("locked", 0755);
-    unlink("locked/QELMar.DAT");
-    rmdir("locked");
+    RemoveLockedDirectory();
   }
 }
 
@@ -409,9 +414,7 @@ TEST_F(SaveFaults, AFileSizeLimitLeavesAFileRewrittenInPlaceWhole) {
     EXPECT_EQ(testsupport::PlaceOf(outcome.report).substr(0, 5), "0030:");
     EXPECT_EQ(dir.Read("locked/QELMar.DAT"), kOldBytes);
     EXPECT_EQ(testsupport::ListOf("locked"), "QELMar.DAT");
-    chmod("locked", 0755);
-    unlink("locked/QELMar.DAT");
-    rmdir("locked");
+    RemoveLockedDirectory();
   }
 }
 

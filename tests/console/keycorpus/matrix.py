@@ -3,9 +3,10 @@
 # whole edit typed on the keyboard (xdotool) and saved, setup answered, the saved file compared
 # with what the keys must give, and the terminal's mode reports before and after each program.
 # Run by hand, as record.py (same packages, same build); prints one line a terminal and program,
-# and leaves a screenshot of the shell's screen after each in the folder it names.
+# and leaves a screenshot of the shell's screen after each in the folder it names. With --slow
+# the terminal's keys and answers reach the programs 50-800 ms late (slowlink.py).
 #
-#   python3 tests/console/keycorpus/matrix.py [--display :34] [TERMINAL...]
+#   python3 tests/console/keycorpus/matrix.py [--display :34] [--slow] [TERMINAL...]
 import argparse
 import os
 import shutil
@@ -36,27 +37,48 @@ DATAENTRY_KEYS = [
     "KP_Home", "KP_Right", "KP_Delete",     # Num Lock off: Home, Right, Delete types S
     "F1", "space",                          # the help page, closed
     "Escape", "Return",                     # the file manager: Save Entries
-    "sleep", "F2", "Up", "Return",          # Quit QEL Data
+    "sleep", "copy first",
+    "F3", "1", "Return", "1", "2", "Return",  # lines 1 and 12 swapped
+    "F2", "Return", "sleep", "copy swapped",  # saved again
+    "F2", "Down", "Return",                 # Redo from Start: a blank sheet
+    "Prior", "BackSpace", "w",              # line 1: W
+    "F2", "Return", "sleep",                # saved a third time
+    "F2", "Up", "Return",                   # Quit QEL Data
 ]
 
 
-def expected_month_file():
+def month_file(texts):
+    """The month file of the sheet whose lines hold texts: {line index: {column index: text}}."""
     lines = [[" "] * 70 for _ in range(12)]
-    lines[0][0:3] = "XBC"
-    lines[0][69] = "E"
-    lines[1][0:3] = "2SR"
-    lines[2][0:2] = "QS"
-    lines[11][69] = "Z"
+    for line, columns in texts.items():
+        for column, text in columns.items():
+            lines[line][column:column + len(text)] = text
     return b"".join(("".join(line) + "]\r\n").encode() for line in lines)
 
 
+FIRST_SAVE = {0: {0: "XBC", 69: "E"}, 1: {0: "2SR"}, 2: {0: "QS"}, 11: {69: "Z"}}
+# Each save, by the copy taken after it (the last save is the file left at the end).
+EXPECTED_SAVES = {
+    "first": month_file(FIRST_SAVE),
+    "swapped": month_file({**FIRST_SAVE, 0: FIRST_SAVE[11], 11: FIRST_SAVE[0]}),
+    "QELMar.DAT": month_file({0: {0: "W"}}),
+}
+
+
 SHOWS_QUESTIONS = {"zutty"}  # terminals that print the mode questions they do not know
-SETUP_KEYS = ["x", "F1", "3"]  # the answer 3; the others are no answer
+# setup runs once an answer: 1 to 4, and Esc for none (0); x and F1 are no answer.
+SETUP_KEYS = ["x", "F1", "1", "sleep", "2", "sleep", "3", "sleep", "4", "sleep", "Escape"]
+SETUP_ANSWERS = "1\n2\n3\n4\n0\n"
 
 
-def press(display, key, settle):
+def press(display, key, settle, work):
     if key == "sleep":
-        time.sleep(2)  # the " SAVED" note's second
+        time.sleep(2)  # the " SAVED" note's second, or the next setup's start
+        return
+    if key.startswith("copy "):  # the month file as this save left it
+        saved = os.path.join(work, "QELMar.DAT")
+        if os.path.exists(saved):
+            shutil.copy(saved, os.path.join(work, key.split()[1]))
         return
     if key == "numlock":
         record.xdotool(display, "key", "Num_Lock")
@@ -67,19 +89,26 @@ def press(display, key, settle):
     time.sleep(1 if key == "Escape" else settle)
 
 
-def run(name, program, display):
+def run(name, program, display, slow):
     package, command, settle = record.TERMINALS[name]
     work = tempfile.mkdtemp(prefix="keycorpus-matrix-")
     recorder = os.path.join(ROOT, "build", "tests", "console", "keyrecorder")
     binary = os.path.join(ROOT, "build", program, program)
+    if slow:
+        binary = "python3 %s %s" % (os.path.join(record.HERE, "slowlink.py"), binary)
     done = os.path.join(work, "done")
+    if program == "dataentry":
+        runs = "%s; echo $? > status" % binary
+    else:
+        runs = "; ".join(["%s; echo $? >> status; cat qel.ini >> answers; echo >> answers" % binary]
+                         * SETUP_ANSWERS.count("\n"))
     # Before and after the program: its mode reports; then a long line, to see autowrap, and
     # time for the screenshot.
     # zutty shows the questions' last letters: there the screenshot shows the program alone.
     ask = "%s --modes" % recorder if name not in SHOWS_QUESTIONS else "true"
-    script = ("cd %s; %s before; %s; echo $? > status; %s after; "
+    script = ("cd %s; %s before; %s; %s after; "
               "printf 'after:'; printf '%%0100d' 0; echo; touch %s; sleep 30"
-              % (work, ask, binary, ask, done))
+              % (work, ask, runs, ask, done))
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
@@ -102,7 +131,7 @@ def run(name, program, display):
                 record.xdotool(display, "windowfocus", window[0])
         time.sleep(0.5)
         for key in DATAENTRY_KEYS if program == "dataentry" else SETUP_KEYS:
-            press(display, key, max(settle, 0.25))
+            press(display, key, max(settle, 0.25), work)
         for _ in range(100):
             if os.path.exists(done):
                 break
@@ -132,18 +161,20 @@ def run(name, program, display):
         with open(path, "rb" if binary else "r") as f:
             return f.read()
 
-    status = (read("status") or "").strip()
-    if status != "0":
-        faults.append("exit status %s" % (status or "none (did not end)"))
+    status = (read("status") or "").split()
+    runs = 1 if program == "dataentry" else SETUP_ANSWERS.count("\n")
+    if status != ["0"] * runs:
+        faults.append("exit status %s" % (" ".join(status) or "none (did not end)"))
     if program == "dataentry":
-        saved = read("QELMar.DAT", True)
-        if saved != expected_month_file():
-            faults.append("QELMar.DAT %s" % ("missing" if saved is None else "differs: %r"
-                                             % saved.replace(b"    ", b"")))
+        for copy, expected in EXPECTED_SAVES.items():
+            saved = read(copy, True)
+            if saved != expected:
+                faults.append("%s %s" % (copy, "missing" if saved is None else "differs: %r"
+                                         % saved.replace(b"    ", b"")))
     else:
-        answer = read("qel.ini")
-        if answer != "3":
-            faults.append("qel.ini %r" % answer)
+        answers = read("answers")
+        if answers != SETUP_ANSWERS:
+            faults.append("qel.ini each run %r" % answers)
     before, after = read("before") or "", read("after") or ""
     if before != after:
         faults.append("modes before %s, after %s" % (before.split("\n"), after.split("\n")))
@@ -154,12 +185,14 @@ def run(name, program, display):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--display", default=":34")
+    parser.add_argument("--slow", action="store_true",
+                        help="the terminal's keys and answers 50-800 ms late (slowlink.py)")
     parser.add_argument("terminals", nargs="*", default=list(record.TERMINALS))
     args = parser.parse_args()
     clean = total = 0
     for name in args.terminals:
         for program in ("dataentry", "setup"):
-            faults = run(name, program, args.display)
+            faults = run(name, program, args.display, args.slow)
             total += 1
             clean += not faults
             print("%-20s %-10s %s" % (name, program, "; ".join(faults) or "clean"), flush=True)

@@ -66,6 +66,7 @@ bool Input::ReadTerminal(bool dropKeys, bool answerOwed, std::vector<Sequence>& 
   for (;;) {
     const ssize_t n = read(ttyFd_, buf, byteByByte_ ? 1 : sizeof buf);
     if (n > 0) {
+      TurnTypedAheadLineFeedsBack(buf, static_cast<std::size_t>(n));
       const long long now = NowMs();
       skip_ = SkipAfterQuiet(skip_, static_cast<int>(now - lastInputAt_));
       input_.append(buf, static_cast<std::size_t>(n));
@@ -79,6 +80,12 @@ bool Input::ReadTerminal(bool dropKeys, bool answerOwed, std::vector<Sequence>& 
     pollfd more{ttyFd_, POLLIN, 0};
     if (poll(&more, 1, 0) <= 0 || (more.revents & POLLIN) == 0) return true;
   }
+}
+
+void Input::TurnTypedAheadLineFeedsBack(char* bytes, std::size_t length) {
+  const std::size_t typed = std::min(length, typedAhead_);
+  std::replace(bytes, bytes + typed, '\n', '\r');
+  typedAhead_ -= typed;
 }
 
 bool Input::Decode(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies) {

@@ -43,10 +43,15 @@ class Input {
   // what is typed after the program's last key stays in the terminal for the program after it
   // (the shell). A key costs a read a byte.
   void ReadOnlyWhatKeysNeed() { byteByByte_ = true; }
+  // The next `count` bytes were typed before the terminal was taken, each Enter made a LF by
+  // the modes it was in then: their LFs are read as the CRs they were.
+  void TypedAhead(std::size_t count) { typedAhead_ = count; }
 
  private:
   // Whether a key came (kept or dropped).
   bool Decode(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies);
+  // The CRs of typed-ahead bytes back from the LFs the line discipline made of them.
+  void TurnTypedAheadLineFeedsBack(char* bytes, std::size_t length);
   // Reads what the terminal has (a byte, byte by byte); false when it has gone.
   bool ReadTerminal(bool dropKeys, bool answerOwed, std::vector<Sequence>& replies);
 
@@ -61,6 +66,7 @@ class Input {
   long long decideAt_ = 0;
   bool gotKey_ = false;
   bool byteByByte_ = false;
+  std::size_t typedAhead_ = 0;
 };
 
 }  // namespace console::terminal

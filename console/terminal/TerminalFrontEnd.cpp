@@ -149,6 +149,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   void Take() {
     if (!tty::Take()) return;
+    input_.TypedAhead(tty::TakeTypedAhead());
     conversation_.Taken();
     display_.Resize(MeasuredWindow());
     display_.RedrawAll();

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "console/Console.h"
 #include "console/terminal/BoundedWrites.h"
@@ -32,6 +33,7 @@ bool kittyKeys = false;
 std::string keypadOn, keypadOff;
 bool askModes = true;
 FoundModes found;
+std::size_t typedAhead = 0;
 
 // The bytes that give the terminal back, kept ready for the crash handler.
 char giveBackBytes[256];
@@ -136,7 +138,20 @@ bool Take() {
   SetGiveBackBytes();
   SetState(TerminalState::kTaken);
   tcsetattr(ttyFd, TCSADRAIN, &raw);
+  // What was typed before (at the shell's prompt, or while the program started) is waiting
+  // already, each Enter turned into a LF by the modes the terminal was found in: counted, so
+  // that the input turns them back. A Ctrl-J typed then is an Enter too: the two are one byte.
+  typedAhead = 0;
+  int waiting = 0;
+  if ((savedModes.c_iflag & ICRNL) != 0 && (savedModes.c_iflag & IGNCR) == 0 &&
+      ioctl(ttyFd, FIONREAD, &waiting) == 0 && waiting > 0) {
+    typedAhead = static_cast<std::size_t>(waiting);
+  }
   return true;
+}
+
+std::size_t TakeTypedAhead() {
+  return std::exchange(typedAhead, 0);
 }
 
 void GiveBack() {

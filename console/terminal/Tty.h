@@ -32,6 +32,9 @@ TerminalState State();
 // its take batch, our modes among it. Nothing happens once the terminal
 // is given back for good or lost, nor when a break comes while waiting.
 bool Take();
+// How many of the bytes waiting when the terminal was last taken came through the modes it was
+// found in, which make each CR (Enter) a LF; the count is handed over once.
+std::size_t TakeTypedAhead();
 // Gives the terminal back as it was found; the next Take takes it again.
 void GiveBack();
 // Gives it back for good: nothing takes it again, our signal handlers go.

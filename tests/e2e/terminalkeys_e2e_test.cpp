@@ -2,8 +2,8 @@
 // alacritty and tmux (LF) is Enter on the grid, in the editor, the file manager and the swap
 // pop-up, and a pasted line end one Enter; elsewhere LF (Ctrl-J) is no Enter. urxvt's Alt with a
 // special key (Esc and the key's sequence in one write) is Alt with that key; elsewhere Esc and a
-// key delivered together are Esc and the key. st's Delete and its other editing keys with the
-// keypad numeric are the PC's keys, never F1.
+// key delivered together are Esc and the key. An Enter typed before the start is Enter. st's Delete
+// and its other editing keys with the keypad numeric are the PC's keys, never F1.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +99,19 @@ TEST(LineFeed, IsNoEnterOnTheGridInTheMenuNorInAPaste) {
   EXPECT_FALSE(Shows(s, "FILE MANAGER"));
   s.Send("\x1bOQ\x1bOA\r");
   EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+}
+
+// Typed at the shell's prompt before the program took the terminal, an Enter came through the
+// terminal's first modes as a LF: it is still the Enter it was. Ctrl-J typed later is not.
+TEST(LineFeed, TypedAheadOfTheStartIsTheEnterItWas) {
+  testsupport::TempDir dir;
+  PtySession s(kDataentry, On(dir, "xterm-256color").TypedAhead("\x1b[C\x1b[C\r"));
+  ASSERT_TRUE(s.WaitFor([&] { return Shows(s, " 1["); })) << s.Screen().Row(5);
+  s.Send("\nA\x1bOQ\r");  // Ctrl-J, A, F2, Save Entries: A on line 1
+  ASSERT_TRUE(s.WaitFor([&] { return dir.Exists("QELMar.DAT"); })) << dir.List();
+  s.Send("\x1bOQ\x1bOA\r");
+  EXPECT_EQ(s.WaitExit(), (Exit{0, 0}));
+  EXPECT_EQ(dir.Read("QELMar.DAT"), testsupport::MonthFileWithFirstLine("A"));
 }
 
 TEST(EscThenAKey, DeliveredTogetherAreEscAndTheKeyOutsideRxvt) {

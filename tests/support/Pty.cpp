@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -53,9 +54,16 @@ PtySession::PtySession(const std::string& program, Options options)
   winsize ws{};
   ws.ws_col = static_cast<unsigned short>(options.columns);
   ws.ws_row = static_cast<unsigned short>(options.rows);
-  pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-  if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) {
+    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+  }
+  if (!options.typedAhead.empty()) TypeAhead(slave, options.typedAhead);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (pid_ == 0) {
+    close(master_);
+    if (login_tty(slave) != 0) _exit(122);
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
       _exit(120);
     }
@@ -74,7 +82,17 @@ PtySession::PtySession(const std::string& program, Options options)
     ExecProgram(program, program, options.arguments);
     _exit(127);
   }
+  close(slave);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+void PtySession::TypeAhead(int slave, std::string_view keys) {
+  if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    throw std::runtime_error("typing ahead: the terminal took the keys in part");
+  }
+  // The line's end makes the typing readable once the line discipline has taken it.
+  pollfd taken{slave, POLLIN, 0};
+  if (poll(&taken, 1, 5000) != 1) throw std::runtime_error("typing ahead: no line came");
 }
 
 PtySession::~PtySession() {

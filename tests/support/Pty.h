@@ -57,6 +57,10 @@ class PtySession {
     TerminalLike like = TerminalLike::kEmulator;
     // Bytes the emulator shows before the program starts (a shell's screen, say).
     std::string before;
+    // Keys typed before the program starts, as at the shell's prompt: the terminal's line
+    // discipline has taken them in its first modes (a CR made a LF) when the program starts.
+    // They end with a CR, the line's end that shows they have been taken.
+    std::string typedAhead;
     // Standard output goes to this file instead of the pseudo-terminal (empty: the terminal).
     std::string stdoutFile;
 
@@ -74,6 +78,10 @@ class PtySession {
     }
     Options& Before(std::string bytes) {
       before = std::move(bytes);
+      return *this;
+    }
+    Options& TypedAhead(std::string keys) {
+      typedAhead = std::move(keys);
       return *this;
     }
     Options& Unanswering() {
@@ -122,6 +130,8 @@ class PtySession {
   bool TerminalModes(termios& modes) const;
 
  private:
+  // Writes the keys and waits until the line discipline has taken them.
+  void TypeAhead(int slave, std::string_view keys);
   void Feed(std::string_view bytes);
   // Reads what the program sends for up to ms milliseconds, or until `condition` (when given)
   // holds, checked whenever all that came has been read; true when it held.
